@@ -1,0 +1,25 @@
+// The module's application object.
+#pragma once
+
+#include <string>
+
+#include "platform/classlib/afxwin.h"
+#include "sdk/host_types.h"
+
+class CNimbusfolioApp : public CWinApp {
+ public:
+  CNimbusfolioApp();
+  ~CNimbusfolioApp() override;
+
+  BOOL InitInstance() override;
+
+  // Localisation of dialogs and menus; null until init.
+  HostLang m_localizationHandle = nullptr;
+  // The configuration set chosen at init.
+  std::u16string m_googleClientId;
+  std::u16string m_googleClientSecret;
+  std::u16string m_signInRelayUrl;
+  std::u16string m_googleScope;
+};
+
+extern CNimbusfolioApp theApp;

@@ -1,0 +1,24 @@
+// Values built when the module is loaded, before the host calls any entry.
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class CDriveDocRecord;
+
+// The Drive web host's name, passed to the data-protection plug-in's checks.
+extern const std::u16string g_driveSiteHost;
+
+extern std::u16string g_savePathBefore;
+extern std::u16string g_savePathAfter;
+extern std::u16string g_savedAsOldPath;
+extern std::u16string g_closeCleanupPath;
+
+// Caller file types of the pickers: label to filter pattern, and the labels in the caller's order.
+extern std::map<std::u16string, std::u16string> g_callerFileTypes;
+extern std::vector<std::u16string> g_callerFileTypeLabels;
+
+// Drive files opened in the host.
+extern std::list<CDriveDocRecord*> g_openDriveDocs;

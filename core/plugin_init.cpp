@@ -1,0 +1,119 @@
+// Initialisation, registration of the host event tables, and the unload callback.
+#include "core/app.h"
+#include "core/event_table.h"
+#include "core/host_call.h"
+#include "core/plugin_entry.h"
+#include "core/plugin_state.h"
+#include "core/resource_module.h"
+#include "platform/classlib/afxwin.h"
+#include "platform/com/com.h"
+#include "platform/winsock/winsock.h"
+#include "sdk/event_tables.h"
+#include "ui/file_page_painter.h"
+
+namespace {
+void AppEventNoOp(void*) {}
+
+std::unique_ptr<HostEventTableBuffer> MakeAppEventTable() {
+  auto table = std::make_unique<HostEventTableBuffer>(HostAppEventTable::kSize);
+  // CommandLineReceived (+88) and DocumentWillSave (+264) are filled by sign-in and document tracking.
+  table->Set<HostAppEventTable::FrameActivatedHandler>(HostAppEventTable::FrameActivated, &OnFrameActivated);
+  table->Set<HostAppEventTable::NoOpHandler>(HostAppEventTable::NoOp272, &AppEventNoOp);
+  return table;
+}
+
+std::unique_ptr<HostEventTableBuffer> MakePlaceEventTable() {
+  // RemovePlace (+16) is filled by the places store.
+  return std::make_unique<HostEventTableBuffer>(HostPlaceEventTable::kSize);
+}
+
+std::unique_ptr<HostEventTableBuffer> MakeMessageFilterTable() {
+  auto table = std::make_unique<HostEventTableBuffer>(HostMessageFilterTable::kSize);
+  table->Set<HostMessageFilterTable::PreTranslateHandler>(HostMessageFilterTable::PreTranslate,
+                                                          &PreTranslateAppMessage);
+  return table;
+}
+
+std::unique_ptr<HostEventTableBuffer> MakeDocEventTable() {
+  // Every slot of this table belongs to the tracking of Drive documents.
+  return std::make_unique<HostEventTableBuffer>(HostDocEventTable::kSize);
+}
+
+std::unique_ptr<HostEventTableBuffer> MakeRecentProviderTable() {
+  // SetItemPinned (+16) and RemoveItem (+24) are filled by the recent-file store.
+  return std::make_unique<HostEventTableBuffer>(HostRecentFileProviderTable::kSize);
+}
+}  // namespace
+
+int32_t InitPlugIn() {
+  WSADATA data{};
+  WSAStartup(0x0202, &data);
+  theApp.m_localizationHandle = CallHost<HostLangRegisterModule>(ModuleInstanceHandle());
+  int32_t language = CallHost<HostLangGetUiLanguage>();
+  CallHost<HostLangSetLanguage>(theApp.m_localizationHandle, language);
+  CPlugInState& state = GetPlugInState();
+  if (!state.CreatePainter()) return 0;
+  RegisterWithHost();
+  return 1;
+}
+
+void RegisterWithHost() {
+  if (CallHost<HostPluginIsDisabled>(u"KavroInnerPluginNimbusfolio", 0) != 0) return;
+  CPlugInState& state = GetPlugInState();
+  state.m_initialized = true;
+
+  if (!state.m_appEventTable) {
+    state.m_appEventTable = MakeAppEventTable();
+    CFilePageUIPainter& painter = GetFilePageUIPainter();
+    if (!painter.HasPlaceTable()) {
+      auto placeTable = MakePlaceEventTable();
+      HostRegistration handle = CallHost<HostFilePageRegisterPlaceEvents>(placeTable->data());
+      painter.AdoptPlaceTable(std::move(placeTable), handle);
+    }
+    CallHost<HostAppRegisterAppEventTable>(state.m_appEventTable->data());
+  }
+  if (!state.m_messageFilterTable) {
+    state.m_messageFilterTable = MakeMessageFilterTable();
+    CallHost<HostAppRegisterMessageFilter>(state.m_messageFilterTable->data());
+  }
+  state.m_docEventTable = MakeDocEventTable();
+  CallHost<HostAppRegisterDocEventTable>(state.m_docEventTable->data());
+  state.m_recentProviderTable = MakeRecentProviderTable();
+  state.m_recentProviderHandle = CallHost<HostRecentFileRegisterProvider>(state.m_recentProviderTable->data());
+
+  CoInitialize(nullptr);
+  AfxEnableControlContainer();
+}
+
+int32_t UnloadPlugIn() {
+  if (theApp.m_localizationHandle) CallHost<HostLangUnregisterModule>(theApp.m_localizationHandle);
+  theApp.m_localizationHandle = nullptr;
+  WSACleanup();
+  CPlugInState& state = GetPlugInState();
+  if (state.m_initialized) {
+    state.m_appEventTable.reset();
+    state.m_messageFilterTable.reset();
+    state.m_docEventTable.reset();
+    if (state.m_recentProviderHandle) {
+      CallHost<HostRecentFileUnregisterProvider>(state.m_recentProviderHandle);
+      state.m_recentProviderHandle = nullptr;
+    }
+    state.m_recentProviderTable.reset();
+    CoUninitialize();
+  }
+  return 1;
+}
+
+bool RecreatePainter() { return GetPlugInState().CreatePainter(); }
+
+void ForgetClosedFrame(HostFrame frame) {
+  HostFilePage page = CallHost<HostAppGetFilePage>(frame);
+  if (page) GetFilePageUIPainter().m_knownFilePages.erase(page);
+}
+
+bool PreTranslateAppMessage(void*, MSG* message) {
+  CWinApp* app = AfxGetApp();
+  return app && app->PreTranslateMessage(message) != FALSE;
+}
+
+void OnFrameActivated(void*) { GetFilePageUIPainter().TrackActiveFrame(); }

@@ -1,0 +1,19 @@
+// Registers the module's compiled-in resources under its instance handle while the module is loaded.
+#include "core/resource_module.h"
+#include "platform/kernel/resources.h"
+#include "res/resource_tables.h"
+
+HINSTANCE ModuleInstanceHandle() {
+  static const HINSTANCE instance = nf::ModuleFromAddress(reinterpret_cast<const void*>(&ModuleInstanceHandle));
+  return instance;
+}
+
+namespace {
+struct ResourceRegistration {
+  ResourceRegistration() {
+    static const nf::ModuleResources table{kStringTable, kStringTableSize, kBinaryResources, kBinaryResourceCount};
+    nf::RegisterModuleResources(ModuleInstanceHandle(), &table);
+  }
+  ~ResourceRegistration() { nf::UnregisterModuleResources(ModuleInstanceHandle()); }
+} g_resourceRegistration;
+}  // namespace

@@ -1,0 +1,10 @@
+// Every host service the module calls, by family.
+#pragma once
+
+#include "sdk/services/app.h"
+#include "sdk/services/file_page.h"
+#include "sdk/services/hft.h"
+#include "sdk/services/lang.h"
+#include "sdk/services/plugin.h"
+#include "sdk/services/recent_files.h"
+#include "sdk/services/strings.h"

@@ -1,0 +1,7 @@
+// Family 151: the host's File page.
+#pragma once
+
+#include "sdk/host_service.h"
+
+NF_HOST_SERVICE(HostFilePageRegisterPlaceEvents, 151, 23, HostRegistration(const void* table));
+NF_HOST_SERVICE(HostFilePageUnregisterPlaceEvents, 151, 24, void(HostRegistration handle));

@@ -1,0 +1,9 @@
+// Family 21: localisation of the module's resources.
+#pragma once
+
+#include "sdk/host_service.h"
+
+NF_HOST_SERVICE(HostLangRegisterModule, 21, 0, HostLang(HINSTANCE module));
+NF_HOST_SERVICE(HostLangUnregisterModule, 21, 1, void(HostLang handle));
+NF_HOST_SERVICE(HostLangSetLanguage, 21, 2, void(HostLang handle, int32_t language));
+NF_HOST_SERVICE(HostLangGetUiLanguage, 21, 3, int32_t());

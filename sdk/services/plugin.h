@@ -1,0 +1,6 @@
+// Families 149 and 275: other plug-ins.
+#pragma once
+
+#include "sdk/host_service.h"
+
+NF_HOST_SERVICE(HostPluginIsDisabled, 149, 537, int32_t(const char16_t* innerName, int32_t reserved));

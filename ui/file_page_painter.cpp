@@ -1,0 +1,22 @@
+#include "ui/file_page_painter.h"
+
+#include "core/first_use.h"
+#include "core/host_call.h"
+
+CFilePageUIPainter::~CFilePageUIPainter() {
+  if (m_placeTableHandle) CallHost<HostFilePageUnregisterPlaceEvents>(m_placeTableHandle);
+  m_placeTableHandle = nullptr;
+}
+
+void CFilePageUIPainter::AdoptPlaceTable(std::unique_ptr<HostEventTableBuffer> table, HostRegistration handle) {
+  m_placeTable = std::move(table);
+  m_placeTableHandle = handle;
+}
+
+void CFilePageUIPainter::TrackActiveFrame() {}
+
+namespace {
+nf::FirstUse<CFilePageUIPainter> g_painter(u"File-page painter");
+}
+
+CFilePageUIPainter& GetFilePageUIPainter() { return g_painter.Get(); }
