@@ -22,6 +22,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   g_current = this;
   manager_ = MakeManager();
   frames_.resize(1);
+  progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
@@ -47,6 +48,8 @@ void ReferenceHost::RegisterAllServices() {
   ProvideLangServices(services_);
   ProvidePluginServices(services_);
   ProvideFilePageServices(services_);
+  ProvideProgressServices(services_);
+  ProvideUiServices(services_);
 }
 
 bool ReferenceHost::Load(const std::string& modulePath) {

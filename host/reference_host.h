@@ -11,8 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "host/progress_bars.h"
 #include "host/service_registry.h"
 #include "host/string_handles.h"
+#include "host/test_plugins.h"
+#include "host/ui_driver.h"
 #include "sdk/event_tables.h"
 #include "sdk/host_interfaces.h"
 
@@ -52,6 +55,11 @@ struct HostOptions {
   std::optional<int32_t> setupVersion;
   std::optional<int32_t> handshakeVersion;
   int32_t uiLanguage = 1033;
+  // The edition: "Kavro Orrindesk" is the editor, anything else the reader.
+  std::string productName = "Kavro Orrinview";
+  std::u16string appTitle = u"Kavro Orrinview";
+  // Draw progress bars on standard error.
+  bool drawProgress = false;
   // Echo the module's debugger output to standard error.
   bool echoDebugOutput = false;
 };
@@ -138,6 +146,17 @@ class ReferenceHost {
   HostFrame ActiveFrame() { return reinterpret_cast<HostFrame>(&frames_[activeFrame_]); }
   HostFilePage FilePageOf(HostFrame frame);
 
+  // Strings the host's localisation reports instead of the module's own (the text may hold a NUL).
+  std::map<int32_t, std::u16string>& stringOverrides() { return stringOverrides_; }
+
+  UiDriver& driver() { return driver_; }
+  ProgressBars& progress() { return progress_; }
+  TestPlugins& plugins() { return plugins_; }
+  HWND MainWindow() { return reinterpret_cast<HWND>(&mainWindow_); }
+  // The cursor the host shows: the kind last set through the host (0 normal, 9 busy).
+  int32_t currentCursorKind = 0;
+  std::vector<int32_t> cursorHistory;
+
   // The module's debugger output, line by line.
   const std::vector<std::u16string>& debugOutput() const { return debugOutput_; }
 
@@ -177,6 +196,11 @@ class ReferenceHost {
   std::vector<HostFrameRec> frames_;
   size_t activeFrame_ = 0;
   std::vector<std::u16string> debugOutput_;
+  std::map<int32_t, std::u16string> stringOverrides_;
+  UiDriver driver_;
+  ProgressBars progress_;
+  TestPlugins plugins_;
+  int mainWindow_ = 0;
 };
 
 template <class Handler, class... Args>

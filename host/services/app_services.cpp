@@ -8,6 +8,20 @@ namespace nf::host {
 namespace {
 ReferenceHost& Host() { return ReferenceHost::Current(); }
 
+void GetProductName(HostByteString* out) {
+  if (!out) return;
+  const std::string& name = Host().options().productName;
+  if (*out) {
+    if (HostByteStringRec* rec = Host().strings().Byte(*out)) rec->bytes = name;
+  } else {
+    *out = Host().strings().NewByte(name);
+  }
+}
+void GetTitle(HostWideString out) {
+  if (HostWideStringRec* rec = Host().strings().Wide(out)) rec->text = Host().options().appTitle;
+}
+HWND GetMainWindow() { return Host().MainWindow(); }
+
 int32_t RegisterAppEventTable(const void* table) {
   if (!table) return 0;
   Host().AddTable("app", table);
@@ -36,6 +50,9 @@ void UnregisterRecentProvider(HostRegistration handle) { Host().UnregisterTable(
 }  // namespace
 
 void ProvideAppServices(ServiceRegistry& registry) {
+  registry.Provide<HostAppGetProductName>(&GetProductName);
+  registry.Provide<HostAppGetTitle>(&GetTitle);
+  registry.Provide<HostAppGetMainWindow>(&GetMainWindow);
   registry.Provide<HostAppRegisterAppEventTable>(&RegisterAppEventTable);
   registry.Provide<HostAppRegisterDocEventTable>(&RegisterDocEventTable);
   registry.Provide<HostAppRegisterMessageFilter>(&RegisterMessageFilter);

@@ -14,8 +14,12 @@ int32_t IsDisabled(const char16_t* innerName, int32_t) {
   if (!innerName) return 0;
   return Host().options().pluginDisabled && std::u16string(innerName) == u"KavroInnerPluginNimbusfolio" ? 1 : 0;
 }
+int32_t Load(const char16_t* innerName) { return innerName && Host().plugins().LoadPlugin(innerName) ? 1 : 0; }
 }  // namespace
 
-void ProvidePluginServices(ServiceRegistry& registry) { registry.Provide<HostPluginIsDisabled>(&IsDisabled); }
+void ProvidePluginServices(ServiceRegistry& registry) {
+  registry.Provide<HostPluginIsDisabled>(&IsDisabled);
+  registry.Provide<HostPluginLoad>(&Load);
+}
 
 }  // namespace nf::host

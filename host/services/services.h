@@ -11,5 +11,7 @@ void ProvideAppServices(ServiceRegistry& registry);
 void ProvideLangServices(ServiceRegistry& registry);
 void ProvidePluginServices(ServiceRegistry& registry);
 void ProvideFilePageServices(ServiceRegistry& registry);
+void ProvideProgressServices(ServiceRegistry& registry);
+void ProvideUiServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
