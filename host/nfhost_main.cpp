@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  options.drawProgress = isatty(STDERR_FILENO) != 0;
   nf::host::ReferenceHost host(options);
+  host.driver().echo = true;
   if (!host.Load(modulePath)) return 1;
   bool started = host.Start();
   std::fputs(nf::host::DescribePlugin(host).c_str(), stdout);

@@ -71,6 +71,16 @@ bool ReferenceHost::Load(const std::string& modulePath) {
   return true;
 }
 
+void ReferenceHost::AttachInProcess(PlugInMainFunction entry, GetPluginSdkVersionFunction sdkVersion,
+                                    std::function<void()> teardown) {
+  static int inProcessMarker = 0;
+  module_ = &inProcessMarker;
+  entry_ = entry;
+  sdkVersionEntry_ = sdkVersion;
+  inProcessTeardown_ = std::move(teardown);
+  unloadCallbackDone_ = false;
+}
+
 bool ReferenceHost::Start() {
   if (!module_) return false;
   if (sdkVersionEntry_) {
@@ -105,7 +115,13 @@ void ReferenceHost::Stop() {
   for (RegisteredTable& t : tables_) {
     if (t.kind == "app" || t.kind == "filter" || t.kind == "doc") t.registered = false;
   }
-  dlclose(module_);
+  if (inProcessTeardown_) {
+    auto teardown = std::move(inProcessTeardown_);
+    inProcessTeardown_ = nullptr;
+    teardown();
+  } else {
+    dlclose(module_);
+  }
   module_ = nullptr;
   entry_ = nullptr;
   sdkVersionEntry_ = nullptr;

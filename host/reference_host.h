@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,10 @@ class ReferenceHost {
   static ReferenceHost& Current();
 
   bool Load(const std::string& modulePath);
+  // Runs module code linked into this program instead of a loaded module; at Stop the teardown
+  // function stands in for unloading it.
+  void AttachInProcess(PlugInMainFunction entry, GetPluginSdkVersionFunction sdkVersion,
+                       std::function<void()> teardown);
   // Entry, setup, handshake, then the export, load and init callbacks. False when a step refused.
   bool Start();
   // The unload callback, then the module is unloaded (its teardown runs). Safe to call twice.
@@ -182,6 +187,7 @@ class ReferenceHost {
   HostHftManager manager_{};
   int pluginRecord_ = 0;
   void* module_ = nullptr;
+  std::function<void()> inProcessTeardown_;
   PlugInMainFunction entry_ = nullptr;
   GetPluginSdkVersionFunction sdkVersionEntry_ = nullptr;
   LifeCycle life_;

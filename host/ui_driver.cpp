@@ -1,5 +1,8 @@
 #include "host/ui_driver.h"
 
+#include <cstdio>
+
+#include "platform/base/utf.h"
 #include "platform/win32/message_box.h"
 
 namespace nf::host {
@@ -25,6 +28,10 @@ int UiDriver::MessageBox(const std::u16string& text, uint32_t style, const std::
     messageBoxAnswers_.pop_front();
   } else {
     record.answer = ClosedMessageBoxAnswer(style);
+  }
+  if (echo) {
+    std::fprintf(stderr, "[message box] %s: %s -> %d%s\n", Utf16ToUtf8(caption).c_str(), Utf16ToUtf8(text).c_str(),
+                 record.answer, record.scripted ? "" : " (closed)");
   }
   messageBoxes_.push_back(record);
   return record.answer;

@@ -33,6 +33,8 @@ class UiDriver {
   const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
   size_t PendingMessageBoxAnswers() const { return messageBoxAnswers_.size(); }
   void ClearRecords() { messageBoxes_.clear(); }
+  // Print each message box on standard error as it is answered (nfhost).
+  bool echo = false;
 
  private:
   std::deque<int> messageBoxAnswers_;
