@@ -50,6 +50,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideFilePageServices(services_);
   ProvideProgressServices(services_);
   ProvideUiServices(services_);
+  ProvideXmlServices(services_);
 }
 
 bool ReferenceHost::Load(const std::string& modulePath) {

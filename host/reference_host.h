@@ -17,6 +17,7 @@
 #include "host/string_handles.h"
 #include "host/test_plugins.h"
 #include "host/ui_driver.h"
+#include "host/xml_documents.h"
 #include "sdk/event_tables.h"
 #include "sdk/host_interfaces.h"
 
@@ -157,6 +158,7 @@ class ReferenceHost {
   UiDriver& driver() { return driver_; }
   ProgressBars& progress() { return progress_; }
   TestPlugins& plugins() { return plugins_; }
+  XmlDocuments& xml() { return xml_; }
   HWND MainWindow() { return reinterpret_cast<HWND>(&mainWindow_); }
   // The cursor the host shows: the kind last set through the host (0 normal, 9 busy).
   int32_t currentCursorKind = 0;
@@ -206,6 +208,7 @@ class ReferenceHost {
   UiDriver driver_;
   ProgressBars progress_;
   TestPlugins plugins_;
+  XmlDocuments xml_;
   int mainWindow_ = 0;
 };
 

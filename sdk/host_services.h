@@ -10,3 +10,4 @@
 #include "sdk/services/recent_files.h"
 #include "sdk/services/strings.h"
 #include "sdk/services/ui.h"
+#include "sdk/services/xml.h"

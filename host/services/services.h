@@ -13,5 +13,6 @@ void ProvidePluginServices(ServiceRegistry& registry);
 void ProvideFilePageServices(ServiceRegistry& registry);
 void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
+void ProvideXmlServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
