@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,9 +16,13 @@ namespace nf::host {
 
 class ServiceRegistry {
  public:
+  // Two services declared with one (category, selector) are a mistake in the declarations.
   template <class Service>
   void Provide(typename Service::Function function) {
-    services_[{Service::category, Service::selector}] = {reinterpret_cast<HostProc>(function), Service::name};
+    bool added = services_.emplace(std::make_pair(Service::category, Service::selector),
+                                   Entry{reinterpret_cast<HostProc>(function), Service::name})
+                     .second;
+    if (!added) throw std::logic_error(std::string("two host services share the pair of ") + Service::name);
   }
 
   // The function, or null (recorded) when the host has no such service.
