@@ -67,6 +67,26 @@ void ByteUtf8ToWide(HostByteString bytes, HostWideString* out) {
   FillWide(out, rec ? Utf8ToUtf16(rec->bytes) : std::u16string());
 }
 
+int32_t ByteGetLength(HostByteString handle) {
+  HostByteStringRec* rec = Strings().Byte(handle);
+  return rec ? static_cast<int32_t>(rec->bytes.size()) : 0;
+}
+void ByteAppend(HostByteString handle, HostByteString other) {
+  HostByteStringRec* rec = Strings().Byte(handle);
+  HostByteStringRec* more = Strings().Byte(other);
+  if (rec && more) rec->bytes += more->bytes;
+}
+void ByteAppendChars(HostByteString handle, const char* chars) {
+  if (HostByteStringRec* rec = Strings().Byte(handle)) rec->bytes += chars ? chars : "";
+}
+void ByteSetChars(HostByteString handle, const char* chars) {
+  if (HostByteStringRec* rec = Strings().Byte(handle)) rec->bytes = chars ? chars : "";
+}
+int32_t ByteIsEmpty(HostByteString handle) {
+  HostByteStringRec* rec = Strings().Byte(handle);
+  return !rec || rec->bytes.empty() ? 1 : 0;
+}
+
 HostWideString WideNew() { return Strings().NewWide(); }
 
 HostWideString WideNewFromChars(const char16_t* chars, int32_t length) {
@@ -121,6 +141,17 @@ const char16_t* WideGetChars(HostWideString handle) {
   return rec ? rec->text.c_str() : u"";
 }
 
+void WideSetChars(HostWideString handle, const char16_t* chars) {
+  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text = chars ? chars : u"";
+}
+void WideAppendChars(HostWideString handle, const char16_t* chars) {
+  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text += chars ? chars : u"";
+}
+int32_t WideIsEmpty(HostWideString handle) {
+  HostWideStringRec* rec = Strings().Wide(handle);
+  return !rec || rec->text.empty() ? 1 : 0;
+}
+
 void WideFromByte(HostByteString bytes, HostWideString* out) {
   HostByteStringRec* rec = Strings().Byte(bytes);
   FillWide(out, rec ? Utf8ToUtf16(rec->bytes) : std::u16string());
@@ -136,6 +167,11 @@ void ProvideStringServices(ServiceRegistry& registry) {
   registry.Provide<HostByteStringCompare>(&ByteCompare);
   registry.Provide<HostByteStringGetChars>(&ByteGetChars);
   registry.Provide<HostByteStringUtf8ToWide>(&ByteUtf8ToWide);
+  registry.Provide<HostByteStringGetLength>(&ByteGetLength);
+  registry.Provide<HostByteStringAppend>(&ByteAppend);
+  registry.Provide<HostByteStringAppendChars>(&ByteAppendChars);
+  registry.Provide<HostByteStringSetChars>(&ByteSetChars);
+  registry.Provide<HostByteStringIsEmpty>(&ByteIsEmpty);
   registry.Provide<HostWideStringNew>(&WideNew);
   registry.Provide<HostWideStringNewFromChars>(&WideNewFromChars);
   registry.Provide<HostWideStringDestroy>(&WideDestroy);
@@ -143,6 +179,9 @@ void ProvideStringServices(ServiceRegistry& registry) {
   registry.Provide<HostWideStringToUtf8>(&WideToUtf8);
   registry.Provide<HostWideStringGetChars>(&WideGetChars);
   registry.Provide<HostWideStringFromByteString>(&WideFromByte);
+  registry.Provide<HostWideStringSetChars>(&WideSetChars);
+  registry.Provide<HostWideStringAppendChars>(&WideAppendChars);
+  registry.Provide<HostWideStringIsEmpty>(&WideIsEmpty);
 }
 
 }  // namespace nf::host

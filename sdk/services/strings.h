@@ -15,6 +15,12 @@ NF_HOST_SERVICE(HostByteStringCompare, 17, 9, int32_t(HostByteString a, HostByte
 NF_HOST_SERVICE(HostByteStringGetChars, 17, 42, const char*(HostByteString handle));
 // UTF-8 bytes to wide text.
 NF_HOST_SERVICE(HostByteStringUtf8ToWide, 17, 43, void(HostByteString bytes, HostWideString* out));
+NF_HOST_SERVICE(HostByteStringGetLength, 17, 50, int32_t(HostByteString handle));
+NF_HOST_SERVICE(HostByteStringAppend, 17, 51, void(HostByteString handle, HostByteString other));
+NF_HOST_SERVICE(HostByteStringAppendChars, 17, 52, void(HostByteString handle, const char* chars));
+// Replaces the content; "" empties it.
+NF_HOST_SERVICE(HostByteStringSetChars, 17, 53, void(HostByteString handle, const char* chars));
+NF_HOST_SERVICE(HostByteStringIsEmpty, 17, 54, int32_t(HostByteString handle));
 
 NF_HOST_SERVICE(HostWideStringNew, 18, 0, HostWideString());
 NF_HOST_SERVICE(HostWideStringNewFromChars, 18, 2, HostWideString(const char16_t* chars, int32_t length));
@@ -23,6 +29,9 @@ NF_HOST_SERVICE(HostWideStringDestroy, 18, 3, void(HostWideString handle));
 NF_HOST_SERVICE(HostWideStringFormat, 18, 19, void(HostWideString out, const char16_t* format, ...));
 NF_HOST_SERVICE(HostWideStringToUtf8, 18, 40, void(HostWideString text, HostByteString out));
 NF_HOST_SERVICE(HostWideStringGetChars, 18, 42, const char16_t*(HostWideString handle));
+NF_HOST_SERVICE(HostWideStringSetChars, 18, 50, void(HostWideString handle, const char16_t* chars));
+NF_HOST_SERVICE(HostWideStringAppendChars, 18, 51, void(HostWideString handle, const char16_t* chars));
+NF_HOST_SERVICE(HostWideStringIsEmpty, 18, 52, int32_t(HostWideString handle));
 // The host's 8-bit form back to wide text.
 NF_HOST_SERVICE(HostWideStringFromByteString, 18, 45, void(HostByteString bytes, HostWideString* out));
 

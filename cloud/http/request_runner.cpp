@@ -1,0 +1,218 @@
+#include "cloud/http/request_runner.h"
+
+#include <vector>
+
+#include "cloud/http/body_builders.h"
+#include "cloud/http/head_helpers.h"
+#include "cloud/http/http_command.h"
+#include "cloud/http/request_failure.h"
+#include "cloud/http/request_states.h"
+#include "core/first_use.h"
+#include "core/host_call.h"
+#include "core/host_strings.h"
+#include "core/progress_indicator.h"
+#include "core/ui_helpers.h"
+#include "platform/win32/messages.h"
+
+namespace {
+constexpr DWORD kReadPiece = 1024;
+
+// The host's busy cursor for as long as the object lives.
+class BusyCursor {
+ public:
+  BusyCursor() { CallHost<HostUiSetCursor>(CallHost<HostUiGetCursor>(kHostCursorBusy)); }
+  ~BusyCursor() { EndBusyCursor(); }
+};
+
+class BusyFlag {
+ public:
+  explicit BusyFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+  ~BusyFlag() { flag_ = before_; }
+
+ private:
+  bool& flag_;
+  bool before_;
+};
+
+void CloseHandle(HINTERNET& handle) {
+  if (handle) WinHttpCloseHandle(handle);
+  handle = nullptr;
+}
+
+nf::FirstUse<CHttpRequestRunner> g_runner(u"request runner");
+}  // namespace
+
+CHttpRequestRunner::~CHttpRequestRunner() { CloseHandles(); }
+
+CHttpRequestRunner& GetHttpRequestRunner() { return g_runner.Get(); }
+
+void CHttpRequestRunner::Enter(CHttpRequestState& state) {
+  m_state = &state;
+  state.m_connection = m_connection.get();
+}
+
+void CHttpRequestRunner::CloseHandles() {
+  HttpConnection* c = m_connection.get();
+  if (!c) return;
+  CloseHandle(c->m_connection);
+  CloseHandle(c->m_session);
+  CloseHandle(c->m_request);
+  c->m_lastStatus = 0;
+  c->m_lastError = 0;
+  c->m_userCancelled = 0;
+  c->m_url = nullptr;
+  c->m_resendCount = 0;
+  c->m_credentialPrompts = 0;
+  c->m_certificateAsked = false;
+  c->m_forbiddenRetries = 0;
+}
+
+bool CHttpRequestRunner::Execute(CHttpCommand* command, CHttpUrl* url, CHttpHeadHelper* headHelper,
+                                 CHttpPkgBuilder* builder) {
+  BusyCursor cursor;
+  if (!command || !url || !headHelper || !builder) return false;
+  // A run started from a message dispatched during another run would close that run's handles.
+  if (m_busy) return false;
+  BusyFlag busy(m_busy);
+
+  CloseHandles();
+  if (!m_connection) m_connection = std::make_unique<HttpConnection>();
+  Enter(GetInitialState());
+  m_connection->m_allowAuth = command->m_allowAuth;
+  m_connection->m_url = url;
+  headHelper->m_url = url;
+  headHelper->m_command = command;
+
+  try {
+    int sent = 0;
+    for (;;) {
+      if (sent == 0) m_state->Open(*this, *headHelper);
+      sent = m_state->Send(*this, *builder);
+      if (sent != 0 && m_state->Receive(*this) != 0) break;
+    }
+    if (command->ResponseIsXml()) {
+      auto* soap = dynamic_cast<CHttpSOAPCommand*>(command);
+      return soap && ReadResponseXml(soap->m_response);
+    }
+    return true;
+  } catch (...) {
+    HttpConnection* c = m_connection.get();
+    if (!c->m_userCancelled) {
+      SetHttpError(command, c->m_lastStatus, c->m_lastError);
+      command->ShowError();
+    }
+    return false;
+  }
+}
+
+// Reads until a read gives no bytes: a short read is not the end of a chunked or TLS-framed body.
+bool CHttpRequestRunner::ReadBody(HostByteString out) {
+  HttpConnection* c = m_connection.get();
+  if (!out || !c || !c->m_request) return false;
+  CallHost<HostByteStringSetChars>(out, "");
+  std::vector<char> buffer(kReadPiece);
+  for (;;) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    DWORD read = 0;
+    if (!WinHttpReadData(c->m_request, buffer.data(), kReadPiece, &read)) return false;
+    if (read == 0) return true;
+    HostByteString piece = CallHost<HostByteStringNewFromBuffer>(buffer.data(), static_cast<int32_t>(read));
+    CallHost<HostByteStringAppend>(out, piece);
+    CallHost<HostByteStringDestroy>(piece);
+  }
+}
+
+bool CHttpRequestRunner::ReadResponse(HostByteString out) {
+  if (m_busy) return false;
+  BusyFlag busy(m_busy);
+  return ReadBody(out);
+}
+
+bool CHttpRequestRunner::ReadResponseText(std::u16string& out) {
+  ScopedByteString bytes;
+  if (!ReadResponse(bytes.get())) return false;
+  ScopedWideString text;
+  CallHost<HostByteStringUtf8ToWide>(bytes.get(), text.address());
+  out = text.Text();
+  return true;
+}
+
+bool CHttpRequestRunner::ReadResponseXml(HostXmlNode& out) {
+  ScopedByteString bytes;
+  if (!ReadBody(bytes.get())) return false;
+  int32_t length = CallHost<HostByteStringGetLength>(bytes.get());
+  out = CallHost<HostXmlParse>(CallHost<HostByteStringGetChars>(bytes.get()), length, 0, 0);
+  return out != nullptr;
+}
+
+bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpCommand* command) {
+  HttpConnection* c = m_connection.get();
+  if (!file || !c || !c->m_request) return false;
+  if (m_busy) return false;
+  BusyFlag busy(m_busy);
+  BusyCursor cursor;
+  if (!file->IsOpen()) return false;
+
+  DWORD contentLength = 0;
+  DWORD size = sizeof contentLength;
+  if (!WinHttpQueryHeaders(c->m_request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER, nullptr,
+                           &contentLength, &size, nullptr)) {
+    contentLength = 0;
+  }
+  ShowProgress(1006);
+  SetProgressRange(0, contentLength ? contentLength : 100);
+  ProgressIndicator& progress = GetProgressIndicator();
+
+  bool ok = true;
+  std::vector<char> buffer(kReadPiece);
+  for (;;) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    DWORD read = 0;
+    if (!WinHttpReadData(c->m_request, buffer.data(), kReadPiece, &read)) {
+      ok = false;
+      break;
+    }
+    if (read == 0) break;
+    // A full disk must not leave a "successful" truncated file.
+    if (!file->Write(buffer.data(), read)) {
+      ok = false;
+      break;
+    }
+    if (contentLength) {
+      AdvanceProgress(read);
+    } else if (progress.m_bar && CallHost<HostProgressGetPos>(progress.m_bar) <= 95) {
+      AdvanceProgress(1);
+    }
+  }
+  if (ok && file->Length() < contentLength && command) {
+    SetHttpError(command, 0, ERROR_WINHTTP_CANNOT_CONNECT);
+    command->ShowError();
+    ok = false;
+  }
+  CloseProgress();
+  return ok;
+}
+
+CHttpRequestRunner::SavedRun CHttpRequestRunner::SetAside() {
+  SavedRun saved{m_state, std::move(m_connection), m_busy};
+  m_state = nullptr;
+  m_busy = false;
+  return saved;
+}
+
+void CHttpRequestRunner::PutBack(SavedRun saved) {
+  CloseHandles();
+  m_connection = std::move(saved.connection);
+  m_state = saved.state;
+  if (m_state) m_state->m_connection = m_connection.get();
+  m_busy = saved.busy;
+}
+
+void PumpOneMessage() {
+  MSG message{};
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
+  if (message.message == WM_CLOSE || message.message == WM_QUIT) return;
+  if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
