@@ -1,0 +1,81 @@
+// Error records and the message a handler shows for them.
+#include <gtest/gtest.h>
+
+#include "cloud/http/error_handler.h"
+#include "platform/base/utf.h"
+#include "platform/win32/message_box.h"
+#include "tests/support/in_process/in_process_module_fixture.h"
+
+namespace {
+
+using nf::test::InProcessModuleTest;
+
+struct RecordCase {
+  HttpErrorInfo record;
+  const char* expectedStart;
+};
+
+TEST_F(InProcessModuleTest, RecordPicksTheMessage) {
+  StartModule();
+  const RecordCase cases[] = {
+      {{0, 1031, 0, 404, 0}, "The document could not be downloaded due to a server error."},
+      {{1030, 1031, 0, 0, 12029}, "The document could not be downloaded due to a network error."},
+      {{1030, 1031, 0, 0, 0}, "Could not connect to the server."},
+      {{0, 0, 0, 500, 0}, "Could not connect to the server."},
+  };
+  for (const RecordCase& c : cases) {
+    CHttpErrorHandler handler;
+    handler.m_error = std::make_unique<HttpErrorInfo>(c.record);
+    handler.ShowError();
+  }
+  const auto& boxes = host().driver().messageBoxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    std::string text = nf::Utf16ToUtf8(boxes[i].text);
+    EXPECT_EQ(text.rfind(cases[i].expectedStart, 0), 0u) << text;
+    EXPECT_EQ(boxes[i].style, MB_ICONERROR);
+    EXPECT_EQ(boxes[i].parent, host().MainWindow());
+  }
+  EXPECT_NE(nf::Utf16ToUtf8(boxes[0].text).find("The status code is 404."), std::string::npos);
+  EXPECT_NE(nf::Utf16ToUtf8(boxes[1].text).find("The error code is 12029."), std::string::npos);
+}
+
+TEST_F(InProcessModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
+  StartModule();
+  CHttpErrorHandler once;
+  once.ShowError();
+  once.ShowError();
+  CHttpErrorHandler disabled;
+  disabled.m_enabled = 0;
+  disabled.ShowError();
+  EXPECT_EQ(host().driver().messageBoxes().size(), 1u);
+
+  CHttpErrorHandler delegate;
+  delegate.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  CHttpErrorHandler handler;
+  handler.m_delegate = &delegate;
+  SetHttpError(&handler, 0, 12002);
+  handler.ShowError();
+  ASSERT_EQ(host().driver().messageBoxes().size(), 2u);
+  EXPECT_NE(nf::Utf16ToUtf8(host().driver().messageBoxes()[1].text).find("uploaded due to a network error"),
+            std::string::npos);
+  EXPECT_EQ(handler.m_shown, 0);
+  EXPECT_EQ(delegate.m_shown, 1);
+}
+
+TEST(SetHttpError, ZerosLeaveTheDelegateAndKeepTheIds) {
+  CHttpErrorHandler delegate;
+  CHttpErrorHandler handler;
+  handler.m_delegate = &delegate;
+  handler.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 404, 7});
+  SetHttpError(&handler, 0, 0);
+  EXPECT_EQ(delegate.m_error, nullptr);
+  EXPECT_EQ(handler.m_error->httpStatus, 0);
+  EXPECT_EQ(handler.m_error->winHttpError, 0);
+  EXPECT_EQ(handler.m_error->networkErrorId, 1030);
+  SetHttpError(&handler, 500, 0);
+  ASSERT_NE(delegate.m_error, nullptr);
+  EXPECT_EQ(delegate.m_error->httpStatus, 500);
+}
+
+}  // namespace
