@@ -1,0 +1,81 @@
+#include "cloud/drive/json_reader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include "core/host_call.h"
+#include "core/host_strings.h"
+#include "platform/base/utf.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+constexpr size_t kMaxDiagnosticChars = 200;
+}
+
+JsonAnswer::JsonAnswer(const std::u16string& text, bool mayHoldSecrets) {
+  ScopedWideString wide;
+  CallHost<HostWideStringSetChars>(wide.get(), text.c_str());
+  ScopedByteString bytes;
+  CallHost<HostWideStringToUtf8>(wide.get(), bytes.get());
+  const char* utf8 = CallHost<HostByteStringGetChars>(bytes.get());
+  root_ = cJSON_Parse(utf8 ? utf8 : "");
+  if (root_) return;
+  const char* at = cJSON_GetErrorPtr();
+  std::u16string line = u"Error before: [";
+  if (mayHoldSecrets) {
+    size_t position = at && utf8 && at >= utf8 ? static_cast<size_t>(at - utf8) : 0;
+    line += u"position " + nf::Utf8ToUtf16(std::to_string(position));
+  } else {
+    std::u16string rest = nf::Utf8ToUtf16(at ? at : "");
+    if (rest.size() > kMaxDiagnosticChars) rest.resize(kMaxDiagnosticChars);
+    line += rest;
+  }
+  line += u"]\n";
+  OutputDebugStringW(line.c_str());
+}
+
+JsonAnswer::~JsonAnswer() {
+  if (root_) cJSON_Delete(root_);
+}
+
+const cJSON* JsonMember(const cJSON* object, const char* key) {
+  if (!object || !cJSON_IsObject(object)) return nullptr;
+  return cJSON_GetObjectItem(object, key);
+}
+
+std::u16string JsonText(const cJSON* value) {
+  if (!value || !cJSON_IsString(value) || !value->valuestring) return {};
+  ScopedByteString bytes;
+  CallHost<HostByteStringSetChars>(bytes.get(), value->valuestring);
+  ScopedWideString wide;
+  CallHost<HostByteStringUtf8ToWide>(bytes.get(), wide.address());
+  return wide.Text();
+}
+
+bool ReadJsonText(const cJSON* object, const char* key, std::u16string& destination) {
+  const cJSON* value = JsonMember(object, key);
+  if (!value) return false;
+  destination = JsonText(value);
+  return true;
+}
+
+bool JsonFlag(const cJSON* value) {
+  if (!value) return false;
+  if (cJSON_IsTrue(value)) return true;
+  return cJSON_IsNumber(value) && value->valuedouble != 0;
+}
+
+int64_t JsonInteger64(const cJSON* value) {
+  if (!value) return 0;
+  if (cJSON_IsNumber(value)) {
+    double d = value->valuedouble;
+    if (d >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    if (d <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+  }
+  if (!cJSON_IsString(value) || !value->valuestring) return 0;
+  errno = 0;
+  long long parsed = std::strtoll(value->valuestring, nullptr, 10);  // saturates on overflow
+  return static_cast<int64_t>(parsed);
+}
