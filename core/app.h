@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "cloud/drive/drive_records.h"
 #include "platform/classlib/afxwin.h"
 #include "sdk/host_types.h"
 
@@ -15,6 +16,9 @@ class CNimbusfolioApp : public CWinApp {
 
   // Localisation of dialogs and menus; null until init.
   HostLang m_localizationHandle = nullptr;
+  // The one token set of the process, and the root folder of the account just signed in.
+  COAuthTokenSet m_tokens;
+  CDriveFileFields m_rootFolder;
   // The configuration set chosen at init.
   std::u16string m_googleClientId;
   std::u16string m_googleClientSecret;

@@ -51,6 +51,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideProgressServices(services_);
   ProvideUiServices(services_);
   ProvideXmlServices(services_);
+  ProvideFormatServices(services_);
 }
 
 bool ReferenceHost::Load(const std::string& modulePath) {

@@ -3,6 +3,7 @@
 
 #include "sdk/services/app.h"
 #include "sdk/services/file_page.h"
+#include "sdk/services/format.h"
 #include "sdk/services/hft.h"
 #include "sdk/services/lang.h"
 #include "sdk/services/plugin.h"

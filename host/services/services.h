@@ -1,6 +1,8 @@
 // Each service family of the host provides its functions to the registry.
 #pragma once
 
+#include <string>
+
 #include "host/service_registry.h"
 
 namespace nf::host {
@@ -14,5 +16,8 @@ void ProvideFilePageServices(ServiceRegistry& registry);
 void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
 void ProvideXmlServices(ServiceRegistry& registry);
+void ProvideFormatServices(ServiceRegistry& registry);
+// The host's file-type code for a name (by its last extension), 0 when it cannot open it.
+int32_t HostFileTypeOf(const std::u16string& fileName);
 
 }  // namespace nf::host

@@ -1,0 +1,29 @@
+#include "cloud/drive/folder_listing.h"
+
+#include <set>
+
+#include "cloud/drive/drive_api.h"
+#include "cloud/drive/drive_commands.h"
+#include "cloud/http/http_url.h"
+
+bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken, DriveFolderCache& cache) {
+  std::u16string address = FolderListingUrl(folderId);
+  std::set<std::u16string> followed;
+  for (int page = 0; page < kMaxListingPages; ++page) {
+    CHttpUrl url(address.c_str());
+    CGoogleDocsGetSubDircetoryCmd command(&url, accessToken);
+    command.m_folderCache = &cache;
+    command.Execute();
+    if (command.Failed()) return false;
+    if (command.m_nextLink.empty()) return true;
+    if (!followed.insert(command.m_nextLink).second) {
+      command.ShowError();
+      return false;
+    }
+    address = command.m_nextLink;
+  }
+  CHttpUrl url(address.c_str());
+  CGoogleDocsGetSubDircetoryCmd last(&url, accessToken);
+  last.ShowError();
+  return false;
+}
