@@ -1,0 +1,141 @@
+// The OAuth and Drive commands against the emulator over HTTPS.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cloud/drive/drive_api.h"
+#include "cloud/drive/drive_commands.h"
+#include "cloud/drive/folder_listing.h"
+#include "cloud/http/http_url.h"
+#include "core/app.h"
+#include "platform/base/utf.h"
+#include "tests/support/in_process/emulator_module_fixture.h"
+
+namespace {
+
+using nf::test::EmulatorModuleTest;
+
+std::string U8(const std::u16string& s) { return nf::Utf16ToUtf8(s); }
+
+bool HasHeader(const nf::emu::LoggedRequest& request, const std::string& name) {
+  return std::any_of(request.headerNames.begin(), request.headerNames.end(),
+                     [&](const std::string& h) { return nf::EqualsIgnoreCase(h, name); });
+}
+
+// No token, code or secret is ever part of a request line.
+void ExpectNoSecretsInRequestLines(const std::vector<nf::emu::LoggedRequest>& log) {
+  for (const auto& request : log) {
+    for (const char* key : {"access_token", "refresh_token", "client_secret", "code="}) {
+      EXPECT_EQ(request.query.find(key), std::string::npos) << request.path << "?" << request.query;
+    }
+  }
+}
+
+TEST_F(EmulatorModuleTest, CodeExchangeRefreshRootAndAccount) {
+  std::string code = emulator_->IssueAuthCode(kUser, ClientId(), nf::Utf16ToUtf8(theApp.m_signInRelayUrl));
+  COAuthTokenSet tokens;
+  ASSERT_EQ(ExchangeAuthorizationCode(nf::Utf8ToUtf16(code), tokens), 1);
+  EXPECT_FALSE(tokens.m_accessToken.empty());
+  EXPECT_FALSE(tokens.m_refreshToken.empty());
+  EXPECT_EQ(tokens.m_tokenType, u"Bearer");
+
+  COAuthTokenSet refreshed;
+  refreshed.m_refreshToken = u"kept as the caller put it";
+  ASSERT_EQ(RefreshAccessToken(tokens.m_refreshToken, refreshed), 1);
+  EXPECT_FALSE(refreshed.m_accessToken.empty());
+  EXPECT_EQ(refreshed.m_refreshToken, u"kept as the caller put it");
+
+  CDriveFileFields root;
+  ASSERT_EQ(GetRootFolder(refreshed.m_accessToken, root), 1);
+  EXPECT_EQ(U8(root.m_id), emulator_->RootFolderId(kUser));
+  EXPECT_EQ(root.m_selfLink, u"https://www.googleapis.com/drive/v2/files/" + root.m_id);
+  std::u16string email;
+  ASSERT_EQ(GetAccountEmail(refreshed.m_accessToken, email), 1);
+  EXPECT_EQ(email, u"ann@example.com");
+
+  auto log = emulator_->RequestLog();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0].method, "POST");
+  EXPECT_EQ(log[0].path, "/oauth2/v3/token");
+  EXPECT_GT(log[0].bodyLength, 0u);
+  EXPECT_TRUE(HasHeader(log[2], "Authorization"));
+  ExpectNoSecretsInRequestLines(log);
+  EXPECT_TRUE(host().driver().messageBoxes().empty());
+}
+
+TEST_F(EmulatorModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAccessToken) {
+  nf::emu::TokenPair pair = emulator_->IssueTokens(kUser, ClientId());
+  emulator_->RevokeToken(pair.refreshToken);
+  COAuthTokenSet tokens;
+  tokens.m_accessToken = u"previous";
+  EXPECT_EQ(RefreshAccessToken(nf::Utf8ToUtf16(pair.refreshToken), tokens), 0);
+  EXPECT_EQ(tokens.m_accessToken, u"previous");
+  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
+  EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+}
+
+TEST_F(EmulatorModuleTest, ItemRequestsFor404AndTrash) {
+  std::u16string token = SignInDirectly();
+  std::string root = emulator_->RootFolderId(kUser);
+  std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", {.trashed = true});
+
+  CHttpUrl missingUrl(ItemUrl(u"does-not-exist").c_str());
+  CGoogleDocsGetSubDirInfoCmd missing(&missingUrl, token);
+  missing.Execute();
+  EXPECT_TRUE(missing.m_failed);
+  EXPECT_TRUE(missing.m_item.m_deleted);
+
+  CHttpUrl trashUrl(ItemUrl(nf::Utf8ToUtf16(trashed)).c_str());
+  CGoogleDocsGetSubDirInfoCmd inTrash(&trashUrl, token);
+  inTrash.Execute();
+  EXPECT_FALSE(inTrash.Failed());
+  EXPECT_TRUE(inTrash.m_item.m_deleted);
+  EXPECT_TRUE(host().driver().messageBoxes().empty());
+}
+
+TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
+  std::u16string token = SignInDirectly();
+  std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Many");
+  for (int i = 0; i < 2500; ++i) emulator_->AddFile(kUser, folder, "f" + std::to_string(i) + ".pdf", "application/pdf", "");
+  emulator_->AddFile(kUser, folder, "gone.pdf", "application/pdf", "", {.trashed = true});
+  emulator_->ClearRequestLog();
+  DriveFolderCache cache;
+  ASSERT_TRUE(FetchFolderPages(nf::Utf8ToUtf16(folder), token, cache));
+  EXPECT_EQ(cache[nf::Utf8ToUtf16(folder)].size(), 2500u);
+  auto log = emulator_->RequestLog();
+  EXPECT_EQ(log.size(), 3u);
+  ExpectNoSecretsInRequestLines(log);
+}
+
+TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
+  std::u16string token = SignInDirectly();
+  emulator_->ClearRequestLog();
+  for (const char16_t* address : {u"https://evil.example.com/drive/v2/files/x", u"http://www.googleapis.com/drive/v2/files/x",
+                                  u"https://www.googleapis.com:8443/drive/v2/files/x"}) {
+    CHttpUrl url(address);
+    CGoogleDocsGetSubDircetoryCmd page(&url, token);
+    DriveFolderCache cache;
+    page.m_folderCache = &cache;
+    page.Execute();
+    EXPECT_TRUE(page.m_failed) << U8(address);
+  }
+  EXPECT_TRUE(emulator_->RequestLog().empty());
+}
+
+TEST_F(EmulatorModuleTest, CreateFileSendsTitleTypeAndParent) {
+  std::u16string token = SignInDirectly();
+  std::string root = emulator_->RootFolderId(kUser);
+  CHttpUrl url(kDriveFilesEndpoint);
+  CGoogleDocsCreateFileCmd create(&url, 0);
+  create.m_title = u"Report.ppdf";
+  create.m_parentId = nf::Utf8ToUtf16(root);
+  create.Execute();
+  ASSERT_FALSE(create.Failed());
+  auto file = emulator_->GetFile(U8(create.GetFileId()));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->title, "Report.ppdf");
+  EXPECT_EQ(file->mimeType, "application/octet-stream");
+  EXPECT_EQ(file->parents, std::vector<std::string>{root});
+}
+
+}  // namespace
