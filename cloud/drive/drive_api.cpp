@@ -1,11 +1,19 @@
 #include "cloud/drive/drive_api.h"
 
+#include "cloud/http/http_command.h"
 #include "cloud/http/http_url.h"
 #include "platform/base/utf.h"
 
 bool IsDriveApiUrl(const CHttpUrl& url) {
   return url.HasComponents() && nf::EqualsIgnoreCase(url.GetScheme(), u"https") &&
          nf::EqualsIgnoreCase(url.GetHostName(), kDriveApiHost) && url.GetPort() == 443;
+}
+
+bool RefuseUnlessDriveApi(CHttpCommand& command) {
+  if (command.m_url && IsDriveApiUrl(*command.m_url)) return false;
+  command.m_failed = 1;
+  command.ShowError();
+  return true;
 }
 
 std::u16string BearerHeader(const std::u16string& accessToken) { return u"Authorization: Bearer " + accessToken; }

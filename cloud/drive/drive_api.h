@@ -3,6 +3,7 @@
 
 #include <string>
 
+class CHttpCommand;
 class CHttpUrl;
 
 constexpr const char16_t* kDriveApiHost = u"www.googleapis.com";
@@ -11,6 +12,8 @@ constexpr const char16_t* kDriveFilesEndpoint = u"https://www.googleapis.com/dri
 
 // The access token goes only to https addresses on the Drive API host.
 bool IsDriveApiUrl(const CHttpUrl& url);
+// For a command that would send the token elsewhere: fails it (shown once) and gives true.
+bool RefuseUnlessDriveApi(CHttpCommand& command);
 // "Authorization: Bearer " and the token.
 std::u16string BearerHeader(const std::u16string& accessToken);
 // Percent-encodes a form or query value (everything but unreserved characters).

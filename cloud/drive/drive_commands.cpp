@@ -23,12 +23,6 @@ std::u16string CurrentAccessToken(const std::u16string& given) {
   return given.empty() ? theApp.m_tokens.m_accessToken : given;
 }
 
-// The token is sent only to the Drive API; any other address fails before anything is sent.
-bool RefuseForeignAddress(CHttpCommand& command) {
-  if (command.m_url && IsDriveApiUrl(*command.m_url)) return false;
-  FailAnswer(command);
-  return true;
-}
 }  // namespace
 
 CGoogleDocsGetTokenCmd::CGoogleDocsGetTokenCmd(CHttpUrl* url, std::u16string form)
@@ -60,7 +54,7 @@ bool CGoogleDocsGetTokenCmd::ParseResponse(const std::u16string& text) {
 }
 
 void CDriveMetadataCommand::Execute() {
-  if (RefuseForeignAddress(*this)) return;
+  if (RefuseUnlessDriveApi(*this)) return;
   std::u16string answer;
   if (!RunRpcRequest(*this, kRequestGetWithQuery, BearerHeader(CurrentAccessToken(m_accessToken)), &answer)) return;
   if (!ParseResponse(answer)) FailAnswer(*this);
@@ -174,7 +168,7 @@ bool CGoogleDocsCreateFileCmd::BuildRequest(CRPCpkgBuilder& builder) {
 }
 
 void CGoogleDocsCreateFileCmd::Execute() {
-  if (RefuseForeignAddress(*this)) return;
+  if (RefuseUnlessDriveApi(*this)) return;
   std::u16string headers =
       BearerHeader(CurrentAccessToken(m_accessToken)) + u"\r\nContent-Type: application/json; charset=UTF-8";
   std::u16string answer;

@@ -42,11 +42,7 @@ CDownloadFileCmd::CDownloadFileCmd(CHttpUrl* url, std::u16string localPath, std:
 
 void CDownloadFileCmd::Execute() {
   PumpOneMessage();
-  if (!m_url || !IsDriveApiUrl(*m_url)) {
-    m_failed = 1;
-    ShowError();
-    return;
-  }
+  if (RefuseUnlessDriveApi(*this)) return;
   CRPCpkgBuilder builder(CallHost<HostByteStringNew>());
   CRPCpkgHeadHelper helper(kRequestGetWithQuery, m_authHeader);
   CHttpRequestRunner& runner = GetHttpRequestRunner();
@@ -75,11 +71,7 @@ CUploadFileCmd::CUploadFileCmd(CHttpUrl* url, std::u16string localPath)
 
 void CUploadFileCmd::Execute() {
   PumpOneMessage();
-  if (!m_url || !IsDriveApiUrl(*m_url)) {
-    m_failed = 1;
-    ShowError();
-    return;
-  }
+  if (RefuseUnlessDriveApi(*this)) return;
   CUploadFilePkgBuilder builder(CallHost<HostByteStringNew>(), m_localPath);
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, m_authHeader);
   if (GetHttpRequestRunner().Execute(this, m_url, &helper, &builder)) {

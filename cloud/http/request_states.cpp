@@ -241,24 +241,13 @@ int CHttpRqtStateSent::Receive(CHttpRequestRunner& runner) {
       runner.Enter(GetOpenState());
       return 0;
     }
-    c->m_lastError = static_cast<int32_t>(error);
-    if (HandleError(error)) {
-      runner.Enter(GetOpenState());
-      return 0;
-    }
-    RequestFailure();
+    return ContinueAfterError(runner, error);
   }
   DWORD status = 0;
   DWORD size = sizeof status;
   if (!WinHttpQueryHeaders(c->m_request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, nullptr, &status,
                            &size, nullptr)) {
-    DWORD error = GetLastError();
-    c->m_lastError = static_cast<int32_t>(error);
-    if (HandleError(error)) {
-      runner.Enter(GetOpenState());
-      return 0;
-    }
-    RequestFailure();
+    return ContinueAfterError(runner, GetLastError());
   }
   if (status != 401) c->m_lastStatus = static_cast<int32_t>(status);
   if ((status == 401 || status == 403) && !c->m_allowAuth) {
@@ -274,15 +263,7 @@ int CHttpRqtStateSent::Receive(CHttpRequestRunner& runner) {
     runner.Enter(GetOpenState());
     return 0;
   }
-  if (status == 403) {
-    DWORD error = GetLastError();
-    c->m_lastError = static_cast<int32_t>(error);
-    if (HandleError(error)) {
-      runner.Enter(GetOpenState());
-      return 0;
-    }
-    RequestFailure();
-  }
+  if (status == 403) return ContinueAfterError(runner, GetLastError());
   // Anything else, 407 included: no proxy credentials exist, so sending again cannot help.
   RequestFailure();
 }
@@ -313,6 +294,13 @@ void CHttpRqtStateSent::AnswerAuthChallenge() {
     DWORD policy = WINHTTP_AUTOLOGON_SECURITY_LEVEL_LOW;
     if (!WinHttpSetOption(c->m_request, WINHTTP_OPTION_AUTOLOGON_POLICY, &policy, sizeof policy)) RequestFailure();
   }
+}
+
+int CHttpRqtStateSent::ContinueAfterError(CHttpRequestRunner& runner, DWORD error) {
+  m_connection->m_lastError = static_cast<int32_t>(error);
+  if (!HandleError(error)) RequestFailure();
+  runner.Enter(GetOpenState());
+  return 0;
 }
 
 bool CHttpRqtStateSent::HandleError(DWORD error) {

@@ -44,6 +44,8 @@ class CHttpRqtStateSent : public CHttpRequestState {
   bool HandleError(DWORD error) override;
 
  private:
+  // Records the error; a handled one sends again, any other fails the request.
+  int ContinueAfterError(CHttpRequestRunner& runner, DWORD error);
   void AnswerAuthChallenge();
   void PromptCredentials();
   [[noreturn]] void Fail(DWORD error);
