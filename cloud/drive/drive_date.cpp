@@ -1,6 +1,6 @@
 #include "cloud/drive/drive_date.h"
 
-#include "platform/oleaut/oleaut.h"
+#include "platform/oleaut/oleauto.h"
 
 namespace {
 void ReplaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to) {

@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "platform/classlib/afxdisp.h"
+#include "platform/classlib/ole_date_time.h"
 
 COleDateTime ParseDriveDate(const std::u16string& text);

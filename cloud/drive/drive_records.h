@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/classlib/afxdisp.h"
+#include "platform/classlib/ole_date_time.h"
 
 // One Drive file or folder as listed or read by identifier.
 class CDriveItem {

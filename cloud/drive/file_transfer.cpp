@@ -5,7 +5,7 @@
 #include "cloud/http/http_url.h"
 #include "cloud/http/request_runner.h"
 #include "core/host_call.h"
-#include "platform/classlib/afxwin.h"
+#include "platform/classlib/file.h"
 #include "platform/kernel/files.h"
 
 namespace {
@@ -13,8 +13,15 @@ namespace {
 class DownloadTarget : public CHttpResponseFile {
  public:
   explicit DownloadTarget(CFile& file) : file_(file) {}
-  bool IsOpen() override { return file_.m_hFile != CFile::hFileNull; }
-  bool Write(const void* bytes, uint32_t count) override { return file_.Write(bytes, count); }
+  bool IsOpen() override { return file_.IsOpen(); }
+  bool Write(const void* bytes, uint32_t count) override {
+    try {
+      file_.Write(bytes, count);
+      return true;
+    } catch (const CFileException&) {
+      return false;
+    }
+  }
   uint64_t Length() override { return file_.GetLength(); }
 
  private:
@@ -27,7 +34,7 @@ class CUploadFilePkgBuilder::FileStream : public CHttpBodyStream {
   bool Open(const std::u16string& path) {
     return file_.Open(path.c_str(), CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone) != FALSE;
   }
-  bool IsOpen() const { return file_.m_hFile != CFile::hFileNull; }
+  bool IsOpen() const { return file_.IsOpen(); }
   uint32_t Read(void* buffer, uint32_t count) override { return IsOpen() ? file_.Read(buffer, count) : 0; }
   uint64_t Length() override { return IsOpen() ? file_.GetLength() : 0; }
 
@@ -57,7 +64,7 @@ void CDownloadFileCmd::Execute() {
     DownloadTarget target(file);
     written = runner.ReadResponseToFile(&target, this);
   }
-  if (file.m_hFile != CFile::hFileNull) file.Close();
+  if (file.IsOpen()) file.Close();
   if (!written) {
     DeleteFileW(m_localPath.c_str());
     m_failed = 1;

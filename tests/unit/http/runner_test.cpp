@@ -1,0 +1,196 @@
+// The request runner against the emulator over HTTPS: statuses, authentication, certificates, resends,
+// reading, and the bounds on what a run retries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "cloud/drive/drive_api.h"
+#include "cloud/http/body_builders.h"
+#include "cloud/http/head_helpers.h"
+#include "cloud/http/http_url.h"
+#include "cloud/http/request_runner.h"
+#include "cloud/http/rpc_command.h"
+#include "core/host_call.h"
+#include "platform/base/utf.h"
+#include "platform/winhttp/winhttp.h"
+#include "tests/support/in_process/emulator_module_fixture.h"
+
+namespace {
+
+using nf::test::EmulatorModuleTest;
+
+// A GET whose answer is read as text.
+class FetchCmd : public CHttpRPCCommand {
+ public:
+  FetchCmd(CHttpUrl* url, std::u16string headers) : CHttpRPCCommand(url), headers_(std::move(headers)) {}
+  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, headers_, &answer); }
+  std::u16string answer;
+
+ private:
+  std::u16string headers_;
+};
+
+class RunnerTest : public EmulatorModuleTest {
+ protected:
+  void SetUp() override {
+    EmulatorModuleTest::SetUp();
+    token_ = SignInDirectly();
+  }
+  // The about request, or the media of a file.
+  bool Fetch(const std::u16string& address, std::u16string* answer = nullptr, bool withIds = false) {
+    CHttpUrl url(address.c_str());
+    FetchCmd command(&url, BearerHeader(token_));
+    if (withIds) command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+    command.Execute();
+    if (answer) *answer = command.answer;
+    return !command.Failed();
+  }
+  std::string Box(size_t i) { return nf::Utf16ToUtf8(host().driver().messageBoxes().at(i).text); }
+  size_t Boxes() { return host().driver().messageBoxes().size(); }
+
+  const std::u16string kAbout = u"https://www.googleapis.com/drive/v2/about";
+  std::u16string token_;
+};
+
+TEST_F(RunnerTest, SuccessIsOneRequestUnderTheBusyCursor) {
+  emulator_->ClearRequestLog();
+  std::u16string answer;
+  ASSERT_TRUE(Fetch(kAbout, &answer));
+  EXPECT_NE(answer.find(u"ann@example.com"), std::u16string::npos);
+  EXPECT_EQ(emulator_->RequestLog().size(), 1u);
+  EXPECT_EQ(Boxes(), 0u);
+  ASSERT_GE(host().cursorHistory.size(), 2u);
+  EXPECT_EQ(host().cursorHistory.front(), 9);
+  EXPECT_EQ(host().currentCursorKind, 0);
+}
+
+TEST_F(RunnerTest, ServerErrorsShowTheirMessage) {
+  emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 500, "backendError", 2);
+  EXPECT_FALSE(Fetch(kAbout));
+  EXPECT_FALSE(Fetch(kAbout, nullptr, true));
+  ASSERT_EQ(Boxes(), 2u);
+  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u);
+  EXPECT_NE(Box(1).find("The status code is 500."), std::string::npos);
+}
+
+TEST_F(RunnerTest, A204AnswerIsSuccessWithAnEmptyBody) {
+  emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 204, "");
+  std::u16string answer = u"unchanged";
+  EXPECT_TRUE(Fetch(kAbout, &answer));
+  EXPECT_EQ(answer, u"");
+}
+
+TEST_F(RunnerTest, A401ThenSuccessNeedsNoPrompt) {
+  int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 401, "authError");
+  EXPECT_TRUE(Fetch(kAbout));
+  EXPECT_EQ(emulator_->FaultHits(fault), 1);
+  EXPECT_TRUE(nf::CredentialPromptRecords().empty());
+  EXPECT_EQ(Boxes(), 0u);
+}
+
+TEST_F(RunnerTest, A407FailsWithoutSendingAgain) {
+  int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 407, "proxy", 5);
+  EXPECT_FALSE(Fetch(kAbout));
+  EXPECT_EQ(emulator_->FaultHits(fault), 1);
+  EXPECT_EQ(Boxes(), 1u);
+}
+
+TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
+  int once = emulator_->CloseBeforeAnswer({"GET", "/drive/v2/about"}, 1);
+  EXPECT_TRUE(Fetch(kAbout));
+  EXPECT_EQ(emulator_->FaultHits(once), 1);
+  int always = emulator_->CloseBeforeAnswer({"GET", "/drive/v2/about"}, 10);
+  EXPECT_FALSE(Fetch(kAbout, nullptr, true));
+  EXPECT_EQ(emulator_->FaultHits(always), 1 + kMaxResends);
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_NE(Box(0).find("The error code is 12032."), std::string::npos);
+}
+
+TEST_F(RunnerTest, UntrustedCertificateAsksOnceAndTheAnswerHoldsForTheRun) {
+  nf::SetWinHttpCaBundle("/nonexistent-ca.pem");  // the emulator's issuer is now unknown
+  host().driver().AnswerMessageBox(IDNO);
+  EXPECT_FALSE(Fetch(kAbout));
+  ASSERT_EQ(Boxes(), 1u);  // the question only: No is silent
+  EXPECT_EQ(host().driver().messageBoxes()[0].style, 0x34u);
+  EXPECT_EQ(Box(0).rfind("This action requires a secure connection", 0), 0u);
+
+  host().driver().AnswerMessageBox(IDYES);
+  EXPECT_TRUE(Fetch(kAbout));
+  EXPECT_EQ(Boxes(), 2u);
+  EXPECT_TRUE(Fetch(kAbout));  // the origin stays trusted: no question
+  EXPECT_EQ(Boxes(), 2u);
+}
+
+TEST_F(RunnerTest, BodiesAreReadWholeWhateverTheirSize) {
+  std::string root = emulator_->RootFolderId(kUser);
+  std::string exact(1024, 'x');
+  std::string large;
+  while (large.size() < 1024 * 1024) large += "{\"k\":\"" + std::string(100, 'v') + "\"},";
+  for (const std::string& content : {exact, large, std::string()}) {
+    std::string id = emulator_->AddFile(kUser, root, "body.txt", "text/plain", content);
+    std::u16string answer;
+    ASSERT_TRUE(Fetch(std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id) + u"?alt=media", &answer));
+    EXPECT_EQ(nf::Utf16ToUtf8(answer).size(), content.size());
+  }
+}
+
+// A body that, while it is being sent, tries a run of its own, as a handler reached through a
+// dispatched message would.
+class ReentrantBody : public CHttpBodyStream {
+ public:
+  ReentrantBody(std::string content, CHttpCommand* inner) : content_(std::move(content)), inner_(inner) {}
+  uint32_t Read(void* buffer, uint32_t count) override {
+    if (!tried_) {
+      tried_ = true;
+      CRPCpkgBuilder builder(CallHost<HostByteStringNew>());
+      CRPCpkgHeadHelperOneDrive helper(kRequestGetWithQuery, u"NONE");
+      nestedAccepted_ = GetHttpRequestRunner().Execute(inner_, inner_->m_url, &helper, &builder);
+    }
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, content_.size() - offset_));
+    std::memcpy(buffer, content_.data() + offset_, n);
+    offset_ += n;
+    return n;
+  }
+  uint64_t Length() override { return content_.size(); }
+  void Rewind() { offset_ = 0; }
+  bool nestedAccepted_ = false;
+
+ private:
+  std::string content_;
+  size_t offset_ = 0;
+  CHttpCommand* inner_;
+  bool tried_ = false;
+};
+
+class ReentrantBuilder : public CRPCpkgBuilder {
+ public:
+  explicit ReentrantBuilder(ReentrantBody& body) : CRPCpkgBuilder(CallHost<HostByteStringNew>()), body_(body) {}
+  bool IsStream() override { return true; }
+  HttpBody GetBody() override {
+    body_.Rewind();
+    return HttpBody{nullptr, &body_};
+  }
+  uint64_t GetBodyLength() override { return body_.Length(); }
+
+ private:
+  ReentrantBody& body_;
+};
+
+TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
+  std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "r.pdf", "application/pdf", "old");
+  CHttpUrl innerUrl(kAbout.c_str());
+  FetchCmd inner(&innerUrl, BearerHeader(token_));
+  ReentrantBody body(std::string(10000, 'r'), &inner);
+  ReentrantBuilder builder(body);
+  CHttpUrl url((u"https://www.googleapis.com/upload/drive/v2/files/" + nf::Utf8ToUtf16(id) + u"?uploadType=media").c_str());
+  FetchCmd outer(&url, u"");
+  CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
+  EXPECT_TRUE(GetHttpRequestRunner().Execute(&outer, &url, &helper, &builder));
+  EXPECT_FALSE(body.nestedAccepted_);
+  EXPECT_EQ(inner.m_shown, 0);
+  EXPECT_EQ(Boxes(), 0u);
+  EXPECT_EQ(emulator_->ReadFile(id), std::string(10000, 'r'));
+}
+
+}  // namespace
