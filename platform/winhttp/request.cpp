@@ -1,6 +1,5 @@
 #include "platform/winhttp/request.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/base/utf.h"
@@ -244,7 +243,7 @@ DWORD Request::Receive() {
 DWORD Request::BodyEnded() const {
   CURLcode result = transfer_.Result();
   if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) return 0;
-  if (result == CURLE_RECV_ERROR && transfer_.OsErrno() != ECONNRESET) return 0;
+  if (result == CURLE_RECV_ERROR && !transfer_.PeerReset()) return 0;
   return ErrorFromCurl(result);
 }
 

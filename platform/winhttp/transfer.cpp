@@ -57,6 +57,8 @@ void Transfer::Start(uint64_t bodyLength) {
   curl_easy_setopt(easy_, CURLOPT_PREREQDATA, this);
   // A body handed over piece by piece cannot be rewound; curl then fails and the caller sends again.
   curl_easy_setopt(easy_, CURLOPT_SEEKFUNCTION, &Transfer::OnSeek);
+  errorText_[0] = 0;
+  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
   curl_multi_add_handle(multi_, easy_);
   active_ = true;
 }
@@ -67,10 +69,9 @@ void Transfer::Stop() {
   active_ = false;
 }
 
-long Transfer::OsErrno() const {
-  long value = 0;
-  curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &value);
-  return value;
+bool Transfer::PeerReset() const {
+  // curl keeps the socket's errno only for connecting; its message names a reset.
+  return std::strstr(errorText_, "reset") != nullptr;
 }
 
 void Transfer::CollectMessages() {

@@ -49,7 +49,8 @@ class Transfer {
   bool HeadComplete() const { return headComplete_; }
   bool Finished() const { return finished_; }
   CURLcode Result() const { return result_; }
-  long OsErrno() const;
+  // The exchange ended because the peer reset the connection (rather than closing it).
+  bool PeerReset() const;
   const ResponseHead& Head() const { return head_; }
 
   size_t Buffered() const { return received_.size() - receivedOffset_; }
@@ -85,6 +86,7 @@ class Transfer {
   std::string received_;
   size_t receivedOffset_ = 0;
   bool receivePaused_ = false;
+  char errorText_[CURL_ERROR_SIZE] = {};
 };
 
 }  // namespace nf::winhttp
