@@ -1,7 +1,6 @@
 #include "emulator/files_query.h"
 
 #include <algorithm>
-#include <regex>
 
 namespace nf::emu {
 namespace {
@@ -30,35 +29,48 @@ std::vector<std::string> SplitOnAnd(const std::string& q) {
   return clauses;
 }
 
+// "'ID' in parents", "trashed = true|false" (or !=), and title / mimeType with =, != or contains 'text'.
 bool ParseClause(const std::string& clause, ItemFilter* filter) {
-  static const std::regex inParents(R"(^'([^']*)'\s+in\s+parents$)", std::regex::icase);
-  static const std::regex trashed(R"(^trashed\s*(=|!=)\s*(true|false)$)", std::regex::icase);
-  static const std::regex field(R"(^(title|mimeType)\s*(=|!=|contains)\s*'([^']*)'$)", std::regex::icase);
-  std::smatch m;
-  if (std::regex_match(clause, m, inParents)) {
-    std::string parent = m[1];
+  if (!clause.empty() && clause.front() == '\'') {
+    size_t close = clause.find('\'', 1);
+    if (close == std::string::npos) return false;
+    std::string rest = Lower(Trim(clause.substr(close + 1)));
+    if (rest != "in parents") return false;
+    std::string parent = clause.substr(1, close - 1);
     *filter = [parent](const DriveItem& item) {
       return std::find(item.parents.begin(), item.parents.end(), parent) != item.parents.end();
     };
     return true;
   }
-  if (std::regex_match(clause, m, trashed)) {
-    bool wanted = (Lower(m[2]) == "true") == (m[1] == "=");
+  size_t nameEnd = clause.find_first_of(" =!");
+  if (nameEnd == std::string::npos) return false;
+  std::string name = Lower(clause.substr(0, nameEnd));
+  std::string rest = Trim(clause.substr(nameEnd));
+  std::string op;
+  for (const char* candidate : {"!=", "=", "contains"}) {
+    if (Lower(rest).rfind(candidate, 0) == 0) {
+      op = candidate;
+      break;
+    }
+  }
+  if (op.empty()) return false;
+  std::string value = Trim(rest.substr(op.size()));
+  if (name == "trashed" && op != "contains" && (Lower(value) == "true" || Lower(value) == "false")) {
+    bool wanted = (Lower(value) == "true") == (op == "=");
     *filter = [wanted](const DriveItem& item) { return item.trashed == wanted; };
     return true;
   }
-  if (std::regex_match(clause, m, field)) {
-    bool title = Lower(m[1]) == "title";
-    std::string op = Lower(m[2]);
-    std::string value = m[3];
-    *filter = [title, op, value](const DriveItem& item) {
-      const std::string& actual = title ? item.title : item.mimeType;
-      if (op == "contains") return Lower(actual).find(Lower(value)) != std::string::npos;
-      return (actual == value) == (op == "=");
-    };
-    return true;
+  if ((name != "title" && name != "mimetype") || value.size() < 2 || value.front() != '\'' || value.back() != '\'') {
+    return false;
   }
-  return false;
+  bool title = name == "title";
+  value = value.substr(1, value.size() - 2);
+  *filter = [title, op, value](const DriveItem& item) {
+    const std::string& actual = title ? item.title : item.mimeType;
+    if (op == "contains") return Lower(actual).find(Lower(value)) != std::string::npos;
+    return (actual == value) == (op == "=");
+  };
+  return true;
 }
 
 // Natural order: case-insensitive, runs of digits compared by value.

@@ -1,4 +1,3 @@
-#include <regex>
 #include <set>
 
 #include "tests/unit/emulator/emulator_fixture.h"
