@@ -1,17 +1,10 @@
 #include "emulator/answer.h"
+#include "emulator/text_util.h"
 
 #include <cjson/cJSON.h>
 
 namespace nf::emu {
 namespace {
-
-std::string Print(cJSON* json) {
-  char* text = cJSON_Print(json);
-  std::string out = text ? text : "{}";
-  cJSON_free(text);
-  cJSON_Delete(json);
-  return out;
-}
 
 std::string EscapeHtml(const std::string& text) {
   std::string out;
@@ -50,7 +43,7 @@ Answer GoogleError(int status, const std::string& reason, const std::string& mes
   cJSON_AddItemToArray(errors, item);
   cJSON_AddNumberToObject(error, "code", status);
   cJSON_AddStringToObject(error, "message", message.c_str());
-  Answer answer = JsonAnswer(status, Print(root));
+  Answer answer = JsonAnswer(status, PrintAndFree(root));
   if (status == 401) {
     answer.headers.emplace_back("WWW-Authenticate", "Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"");
   }
@@ -61,7 +54,7 @@ Answer OAuthError(int status, const std::string& error, const std::string& descr
   cJSON* root = cJSON_CreateObject();
   cJSON_AddStringToObject(root, "error", error.c_str());
   cJSON_AddStringToObject(root, "error_description", description.c_str());
-  return JsonAnswer(status, Print(root));
+  return JsonAnswer(status, PrintAndFree(root));
 }
 
 Answer PageAnswer(int status, const std::string& title, const std::string& text) {

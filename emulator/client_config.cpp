@@ -3,30 +3,23 @@
 #include <fstream>
 #include <map>
 
+#include "emulator/text_util.h"
+
 namespace nf::emu {
-namespace {
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-}  // namespace
 
 std::vector<OAuthClient> LoadClientsFromConf(const std::string& path) {
   std::ifstream in(path);
   std::map<std::string, std::map<std::string, std::string>> sections;
   std::string section, line;
   while (std::getline(in, line)) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
-      section = Trim(line.substr(1, line.size() - 2));
+      section = TrimBlanks(line.substr(1, line.size() - 2));
       continue;
     }
     size_t equals = line.find('=');
-    if (equals != std::string::npos) sections[section][Trim(line.substr(0, equals))] = Trim(line.substr(equals + 1));
+    if (equals != std::string::npos) sections[section][TrimBlanks(line.substr(0, equals))] = TrimBlanks(line.substr(equals + 1));
   }
   const auto& shared = sections["shared"];
   auto sharedValue = [&](const char* key) {

@@ -1,4 +1,5 @@
 #include "emulator/content.h"
+#include "emulator/text_util.h"
 
 #include <openssl/evp.h>
 
@@ -90,13 +91,7 @@ std::string Sha256Hex(const Content& content) {
   EVP_DigestFinal_ex(ctx, digest, &length);
   EVP_MD_CTX_free(ctx);
   if (!ok) return "";
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return ToHex(digest, length);
 }
 
 }  // namespace nf::emu

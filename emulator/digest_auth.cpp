@@ -1,4 +1,5 @@
 #include "emulator/digest_auth.h"
+#include "emulator/text_util.h"
 
 #include <openssl/evp.h>
 
@@ -11,13 +12,7 @@ std::string Md5Hex(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return ToHex(digest, length);
 }
 
 // name=value and name="value" pairs after the scheme word.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "emulator/emulator_state.h"
+#include "emulator/text_util.h"
 
 namespace nf::emu {
 namespace {
@@ -279,7 +280,7 @@ int DriveEmulator::RequireDigest(const FaultMatch& match, const std::string& use
   fault.password = password;
   unsigned char random[16];
   RAND_bytes(random, sizeof random);
-  for (unsigned char byte : random) fault.nonce += "0123456789abcdef"[byte & 15];
+  fault.nonce = ToHex(random, sizeof random);
   return state_->faults.Add(fault);
 }
 

@@ -1,4 +1,5 @@
 #include "emulator/drive_json.h"
+#include "emulator/text_util.h"
 
 #include <cjson/cJSON.h>
 
@@ -8,14 +9,6 @@ namespace nf::emu {
 namespace {
 
 const char* kFilesBase = "https://www.googleapis.com/drive/v2/files/";
-
-std::string Print(cJSON* json) {
-  char* text = cJSON_Print(json);
-  std::string out = text ? text : "{}";
-  cJSON_free(text);
-  cJSON_Delete(json);
-  return out;
-}
 
 cJSON* UserJson(const Account& account) {
   cJSON* user = cJSON_CreateObject();
@@ -75,7 +68,7 @@ cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string
 std::string SelfLink(const std::string& id) { return kFilesBase + id; }
 
 std::string FileJson(const DriveItem& item, const Account& owner, const std::string& rootId) {
-  return Print(FileObject(item, owner, rootId));
+  return PrintAndFree(FileObject(item, owner, rootId));
 }
 
 std::string FileListJson(const std::vector<DriveItem>& items, const Account& owner, const std::string& rootId,
@@ -90,7 +83,7 @@ std::string FileListJson(const std::vector<DriveItem>& items, const Account& own
   }
   cJSON* array = cJSON_AddArrayToObject(list, "items");
   for (const DriveItem& item : items) cJSON_AddItemToArray(array, FileObject(item, owner, rootId));
-  return Print(list);
+  return PrintAndFree(list);
 }
 
 std::string AboutJson(const Account& account) {
@@ -103,7 +96,7 @@ std::string AboutJson(const Account& account) {
   cJSON_AddStringToObject(about, "quotaBytesUsed", "0");
   cJSON_AddStringToObject(about, "rootFolderId", account.rootId.c_str());
   cJSON_AddStringToObject(about, "permissionId", account.permissionId.c_str());
-  return Print(about);
+  return PrintAndFree(about);
 }
 
 }  // namespace nf::emu

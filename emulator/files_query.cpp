@@ -1,28 +1,18 @@
 #include "emulator/files_query.h"
+#include "emulator/text_util.h"
 
 #include <algorithm>
 
 namespace nf::emu {
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Trim(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::vector<std::string> SplitOnAnd(const std::string& q) {
   std::vector<std::string> clauses;
-  std::string lower = Lower(q);
+  std::string lower = LowerAscii(q);
   size_t start = 0;
   while (true) {
     size_t at = lower.find(" and ", start);
-    clauses.push_back(Trim(q.substr(start, at == std::string::npos ? std::string::npos : at - start)));
+    clauses.push_back(TrimBlanks(q.substr(start, at == std::string::npos ? std::string::npos : at - start)));
     if (at == std::string::npos) break;
     start = at + 5;
   }
@@ -34,7 +24,7 @@ bool ParseClause(const std::string& clause, ItemFilter* filter) {
   if (!clause.empty() && clause.front() == '\'') {
     size_t close = clause.find('\'', 1);
     if (close == std::string::npos) return false;
-    std::string rest = Lower(Trim(clause.substr(close + 1)));
+    std::string rest = LowerAscii(TrimBlanks(clause.substr(close + 1)));
     if (rest != "in parents") return false;
     std::string parent = clause.substr(1, close - 1);
     *filter = [parent](const DriveItem& item) {
@@ -44,19 +34,19 @@ bool ParseClause(const std::string& clause, ItemFilter* filter) {
   }
   size_t nameEnd = clause.find_first_of(" =!");
   if (nameEnd == std::string::npos) return false;
-  std::string name = Lower(clause.substr(0, nameEnd));
-  std::string rest = Trim(clause.substr(nameEnd));
+  std::string name = LowerAscii(clause.substr(0, nameEnd));
+  std::string rest = TrimBlanks(clause.substr(nameEnd));
   std::string op;
   for (const char* candidate : {"!=", "=", "contains"}) {
-    if (Lower(rest).rfind(candidate, 0) == 0) {
+    if (LowerAscii(rest).rfind(candidate, 0) == 0) {
       op = candidate;
       break;
     }
   }
   if (op.empty()) return false;
-  std::string value = Trim(rest.substr(op.size()));
-  if (name == "trashed" && op != "contains" && (Lower(value) == "true" || Lower(value) == "false")) {
-    bool wanted = (Lower(value) == "true") == (op == "=");
+  std::string value = TrimBlanks(rest.substr(op.size()));
+  if (name == "trashed" && op != "contains" && (LowerAscii(value) == "true" || LowerAscii(value) == "false")) {
+    bool wanted = (LowerAscii(value) == "true") == (op == "=");
     *filter = [wanted](const DriveItem& item) { return item.trashed == wanted; };
     return true;
   }
@@ -67,7 +57,7 @@ bool ParseClause(const std::string& clause, ItemFilter* filter) {
   value = value.substr(1, value.size() - 2);
   *filter = [title, op, value](const DriveItem& item) {
     const std::string& actual = title ? item.title : item.mimeType;
-    if (op == "contains") return Lower(actual).find(Lower(value)) != std::string::npos;
+    if (op == "contains") return LowerAscii(actual).find(LowerAscii(value)) != std::string::npos;
     return (actual == value) == (op == "=");
   };
   return true;
@@ -104,7 +94,7 @@ int Compare(bool less, bool greater) { return less ? -1 : (greater ? 1 : 0); }
 
 bool KeyComparator(const std::string& key, Comparator* out) {
   if (key == "title") {
-    *out = [](const DriveItem& a, const DriveItem& b) { return Compare(Lower(a.title) < Lower(b.title), Lower(b.title) < Lower(a.title)); };
+    *out = [](const DriveItem& a, const DriveItem& b) { return Compare(LowerAscii(a.title) < LowerAscii(b.title), LowerAscii(b.title) < LowerAscii(a.title)); };
   } else if (key == "title_natural") {
     *out = [](const DriveItem& a, const DriveItem& b) { return Compare(NaturalLess(a.title, b.title), NaturalLess(b.title, a.title)); };
   } else if (key == "modifiedDate" || key == "modifiedByMeDate" || key == "lastViewedByMeDate") {
@@ -124,7 +114,7 @@ bool KeyComparator(const std::string& key, Comparator* out) {
 
 bool ParseFilesQuery(const std::string& q, ItemFilter* filter, std::string* error) {
   std::vector<ItemFilter> parts;
-  if (!Trim(q).empty()) {
+  if (!TrimBlanks(q).empty()) {
     for (const std::string& clause : SplitOnAnd(q)) {
       ItemFilter part;
       if (!ParseClause(clause, &part)) {
@@ -146,11 +136,11 @@ bool SortItems(std::vector<DriveItem>& items, const std::string& orderBy, std::s
   while (start < orderBy.size()) {
     size_t end = orderBy.find(',', start);
     if (end == std::string::npos) end = orderBy.size();
-    std::string key = Trim(orderBy.substr(start, end - start));
+    std::string key = TrimBlanks(orderBy.substr(start, end - start));
     bool descending = false;
-    if (key.size() > 5 && Lower(key.substr(key.size() - 5)) == " desc") {
+    if (key.size() > 5 && LowerAscii(key.substr(key.size() - 5)) == " desc") {
       descending = true;
-      key = Trim(key.substr(0, key.size() - 5));
+      key = TrimBlanks(key.substr(0, key.size() - 5));
     }
     Comparator comparator;
     if (!KeyComparator(key, &comparator)) {

@@ -1,4 +1,5 @@
 #include "emulator/oauth.h"
+#include "emulator/text_util.h"
 
 #include <cjson/cJSON.h>
 #include <openssl/evp.h>
@@ -188,11 +189,7 @@ std::string TokenJson(const TokenPair& pair, std::chrono::seconds lifetime, cons
   if (withRefresh) cJSON_AddStringToObject(json, "refresh_token", pair.refreshToken.c_str());
   cJSON_AddStringToObject(json, "scope", scope.c_str());
   cJSON_AddStringToObject(json, "token_type", "Bearer");
-  char* text = cJSON_Print(json);
-  std::string out = text;
-  cJSON_free(text);
-  cJSON_Delete(json);
-  return out;
+  return PrintAndFree(json);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "emulator/text_util.h"
 #include "emulator/digest_auth.h"
 #include "emulator/drive_api.h"
 #include "emulator/emulator_state.h"
@@ -15,11 +16,6 @@ namespace {
 constexpr size_t kMaxMemoryBody = 16 * 1024 * 1024;
 constexpr size_t kChunk = 64 * 1024;
 const char* kDigestRealm = "drive-emulator";
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Values that must never reach a log.
 bool IsSecretName(const std::string& name) {
@@ -62,11 +58,11 @@ Incoming Describe(const httplib::Request& request) {
   Incoming in;
   in.method = request.method;
   in.path = request.path;
-  std::string host = Lower(request.get_header_value("Host"));
+  std::string host = LowerAscii(request.get_header_value("Host"));
   in.host = host.substr(0, host.find(':'));
   size_t question = request.target.find('?');
   if (question != std::string::npos) in.rawQuery = request.target.substr(question + 1);
-  for (const auto& [name, value] : request.headers) in.headers[Lower(name)] = value;
+  for (const auto& [name, value] : request.headers) in.headers[LowerAscii(name)] = value;
   return in;
 }
 
@@ -191,7 +187,7 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
   std::shared_ptr<const Content> upload;
   bool bodyKept = ReceiveBody(state, reader, in, upload);
   // Form parameters count before those of the query, as the token endpoint reads both.
-  if (Lower(in.Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0) AddFormPairs(in.body, in.params);
+  if (LowerAscii(in.Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0) AddFormPairs(in.body, in.params);
   AddFormPairs(in.rawQuery, in.params);
 
   LoggedRequest entry{in.method, in.host, in.path, RedactedQuery(in.rawQuery), {}, in.bodyLength, 0};
