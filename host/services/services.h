@@ -13,5 +13,7 @@ void ProvidePluginServices(ServiceRegistry& registry);
 void ProvideFilePageServices(ServiceRegistry& registry);
 void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
+void ProvideSettingsServices(ServiceRegistry& registry);
+void ProvideRecentFileServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
