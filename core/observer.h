@@ -37,5 +37,5 @@ class CSubject {
 
  private:
   // The positions of the notifications under way, kept in step with removals.
-  std::vector<size_t*> m_walks;
+  std::vector<std::ptrdiff_t*> m_walks;
 };

@@ -2,11 +2,15 @@
 
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
+#include "platform/dpapi/dpapi.h"
 #include "platform/winsock/winsock.h"
 
 namespace nf::test {
 
 void ModuleHostTest::MakeHost(nf::host::HostOptions options) {
+  if (!options.profileFolder) options.profileFolder = profile().profileFolder();
+  nf::SetDataProtectionFolder(profile().keyFolder());
+  options_ = options;
   nf::ResetWinsockCounters();
   nf::ResetComCounters();
   nf::ResetClassLibCounters();
@@ -19,12 +23,25 @@ void ModuleHostTest::StartModule(nf::host::HostOptions options) {
   ASSERT_TRUE(host_->Start());
 }
 
+TestProfile& ModuleHostTest::profile() {
+  if (!profile_) profile_ = std::make_unique<TestProfile>();
+  return *profile_;
+}
+
+void ModuleHostTest::RestartModule() {
+  if (host_) host_->Stop();
+  host_.reset();
+  StartModule(options_);
+}
+
 void ModuleHostTest::TearDown() {
   if (host_) {
     host_->Stop();
     EXPECT_EQ(host_->HandlerCallsAfterUnload(), 0) << "the host called the module after its unload callback";
   }
   host_.reset();
+  nf::SetDataProtectionFolder("");
+  profile_.reset();
 }
 
 }  // namespace nf::test

@@ -3,10 +3,14 @@
 #include "core/first_use.h"
 #include "core/host_call.h"
 #include "core/plugin_entry.h"
+#include "platform/dpapi/dpapi.h"
 
 namespace nf::test {
 
 void InProcessModuleTest::MakeHost(nf::host::HostOptions options) {
+  if (!options.profileFolder) options.profileFolder = profile().profileFolder();
+  nf::SetDataProtectionFolder(profile().keyFolder());
+  options_ = options;
   host_ = std::make_unique<nf::host::ReferenceHost>(options);
   host_->AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
     // What unloading the module would do: its first-use objects go, and it no longer reaches the host.
@@ -21,9 +25,22 @@ void InProcessModuleTest::StartModule(nf::host::HostOptions options) {
   ASSERT_TRUE(host_->Start());
 }
 
+TestProfile& InProcessModuleTest::profile() {
+  if (!profile_) profile_ = std::make_unique<TestProfile>();
+  return *profile_;
+}
+
+void InProcessModuleTest::RestartModule() {
+  if (host_) host_->Stop();
+  host_.reset();
+  StartModule(options_);
+}
+
 void InProcessModuleTest::TearDown() {
   if (host_) host_->Stop();
   host_.reset();
+  nf::SetDataProtectionFolder("");
+  profile_.reset();
 }
 
 }  // namespace nf::test
