@@ -197,6 +197,13 @@ RegisteredTable& ReferenceHost::AddTable(const std::string& kind, const void* ta
   return tables_.back();
 }
 
+HostRegistration ReferenceHost::RegisterTableWithHandle(const std::string& kind, const void* table) {
+  if (!table) return nullptr;
+  HostRegistration handle = NewRegistrationHandle();
+  AddTable(kind, table, handle);
+  return handle;
+}
+
 bool ReferenceHost::UnregisterTable(HostRegistration handle) {
   for (RegisteredTable& t : tables_) {
     if (t.handle == handle && t.registered) {

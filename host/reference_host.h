@@ -127,6 +127,8 @@ class ReferenceHost {
   const std::vector<RegisteredTable>& tables() const { return tables_; }
   const RegisteredTable* FindTable(const std::string& kind) const;
   RegisteredTable& AddTable(const std::string& kind, const void* table, HostRegistration handle = nullptr);
+  // Registers a table that is unregistered by handle, and gives the new handle.
+  HostRegistration RegisterTableWithHandle(const std::string& kind, const void* table);
   // Unregisters by handle; the host reads the table's size word at that moment.
   bool UnregisterTable(HostRegistration handle);
   HostRegistration NewRegistrationHandle() { return reinterpret_cast<HostRegistration>(nextRegistration_++); }

@@ -12,12 +12,7 @@ std::basic_string<Char> Text(const Char* text) {
   return text ? std::basic_string<Char>(text) : std::basic_string<Char>();
 }
 
-HostRegistration RegisterProvider(const void* table) {
-  if (!table) return nullptr;
-  HostRegistration handle = Host().NewRegistrationHandle();
-  Host().AddTable("recent-provider", table, handle);
-  return handle;
-}
+HostRegistration RegisterProvider(const void* table) { return Host().RegisterTableWithHandle("recent-provider", table); }
 void UnregisterProvider(HostRegistration handle) { Host().UnregisterTable(handle); }
 
 int32_t AddItem(const char* category, const char16_t* data, const char16_t* display, const char16_t* second,

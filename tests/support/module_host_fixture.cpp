@@ -2,14 +2,12 @@
 
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
-#include "platform/dpapi/dpapi.h"
 #include "platform/winsock/winsock.h"
 
 namespace nf::test {
 
 void ModuleHostTest::MakeHost(nf::host::HostOptions options) {
-  if (!options.profileFolder) options.profileFolder = profile().profileFolder();
-  nf::SetDataProtectionFolder(profile().keyFolder());
+  UseTestProfile(profile_, options);
   options_ = options;
   nf::ResetWinsockCounters();
   nf::ResetComCounters();
@@ -40,8 +38,7 @@ void ModuleHostTest::TearDown() {
     EXPECT_EQ(host_->HandlerCallsAfterUnload(), 0) << "the host called the module after its unload callback";
   }
   host_.reset();
-  nf::SetDataProtectionFolder("");
-  profile_.reset();
+  EndTestProfile(profile_);
 }
 
 }  // namespace nf::test

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "host/reference_host.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/test_profile.h"
 
 namespace nf::test {
 

@@ -35,14 +35,6 @@ class ScopedEnvironment {
   std::string oldValue_;
 };
 
-// Settings file, key file and temporary folder of a test live in its scratch folder.
-struct TestProfile {
-  ScratchFolder scratch;
-  std::string profileFolder() const { return scratch.Sub("profile"); }
-  std::string keyFolder() const { return scratch.Sub("dpapi"); }
-  std::string settingsFile() const { return profileFolder() + "/settings.json"; }
-};
-
 // Reads a whole file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 

@@ -3,13 +3,11 @@
 #include "core/first_use.h"
 #include "core/host_call.h"
 #include "core/plugin_entry.h"
-#include "platform/dpapi/dpapi.h"
 
 namespace nf::test {
 
 void InProcessModuleTest::MakeHost(nf::host::HostOptions options) {
-  if (!options.profileFolder) options.profileFolder = profile().profileFolder();
-  nf::SetDataProtectionFolder(profile().keyFolder());
+  UseTestProfile(profile_, options);
   options_ = options;
   host_ = std::make_unique<nf::host::ReferenceHost>(options);
   host_->AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
@@ -39,8 +37,7 @@ void InProcessModuleTest::RestartModule() {
 void InProcessModuleTest::TearDown() {
   if (host_) host_->Stop();
   host_.reset();
-  nf::SetDataProtectionFolder("");
-  profile_.reset();
+  EndTestProfile(profile_);
 }
 
 }  // namespace nf::test

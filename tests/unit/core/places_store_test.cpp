@@ -66,8 +66,7 @@ TEST_F(PlacesStoreTest, FirstValueReadForAnAccountWins) {
 TEST_F(PlacesStoreTest, NewAccountIsStoredProtectedWithItsSubkeyAndNobodyIsNotified) {
   StartModule();
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   const std::u16string token = u"1//fresh-token";
   EXPECT_TRUE(registry.AddSite(u"ann@x.com", token));
   auto names = ValueNames(host(), kSites);
@@ -79,14 +78,12 @@ TEST_F(PlacesStoreTest, NewAccountIsStoredProtectedWithItsSubkeyAndNobodyIsNotif
   EXPECT_TRUE(host().settings().KeyExists(kSites + u"\\ann@x.com"));
   EXPECT_EQ(host().settings().CountValues(kSites + u"\\ann@x.com"), 0);
   EXPECT_TRUE(observer.calls.empty());
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, SecondSignInRenewsTheTimestampAndKeepsTheToken) {
   StartWithSites({{u"1600000000@ann@x.com", u"old-token"}});
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   long long before = Now();
   EXPECT_FALSE(registry.AddSite(u"ann@x.com", u"old-token"));
   EXPECT_FALSE(registry.AddSite(u"ann@x.com", u""));  // an empty token never replaces the stored one
@@ -97,7 +94,6 @@ TEST_F(PlacesStoreTest, SecondSignInRenewsTheTimestampAndKeepsTheToken) {
   EXPECT_LE(renewed, Now() + 1);
   EXPECT_TRUE(SameToken(registry.GetSiteData(u"ann@x.com"), u"old-token"));
   EXPECT_TRUE(observer.calls.empty());
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, SecondSignInWithANewTokenStoresTheNewToken) {
@@ -123,8 +119,7 @@ TEST_F(PlacesStoreTest, EleventhAccountDropsTheOldestWithOneNotification) {
   host().settings().SetString(kSites + u"\\user3@x.com", u"1600000000@Folder/", u"link");
   StartModule();
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   EXPECT_TRUE(registry.AddSite(u"new@x.com", u"t"));
   ASSERT_EQ(observer.calls.size(), 1u);
   EXPECT_TRUE(observer.calls[0].removing);
@@ -134,7 +129,6 @@ TEST_F(PlacesStoreTest, EleventhAccountDropsTheOldestWithOneNotification) {
   EXPECT_FALSE(registry.m_googleSites.count(u"user3@x.com"));
   EXPECT_EQ(host().settings().CountValues(kSites), 10);
   EXPECT_FALSE(host().settings().KeyExists(kSites + u"\\user3@x.com"));
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, EqualTimestampsAreAllWalkedTheLastKeyFirstAndTheLimitTakesIt) {
@@ -172,8 +166,7 @@ TEST_F(PlacesStoreTest, UnusableAccountKeysAreRefusedEverywhere) {
   StartWithSites({{u"1600000000@ann@x.com", u"t"}});
   host().settings().SetString(kSites + u"\\ann@x.com", u"1600000000@F/", u"link");
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   for (const std::u16string& key : {std::u16string(), std::u16string(u"a\\b"), std::u16string(u"a\nb"),
                                     std::u16string(u"a\x01" u"b")}) {
     EXPECT_FALSE(registry.AddSite(key, u"t"));
@@ -183,7 +176,6 @@ TEST_F(PlacesStoreTest, UnusableAccountKeysAreRefusedEverywhere) {
   EXPECT_TRUE(observer.calls.empty());
   EXPECT_EQ(ValueNames(host(), kSites), std::vector<std::u16string>{u"1600000000@ann@x.com"});
   EXPECT_EQ(host().settings().CountValues(kSites + u"\\ann@x.com"), 1);
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, RemoveSiteDeletesEveryValueOfTheAccountAndItsSubkeys) {
@@ -234,8 +226,7 @@ TEST_F(PlacesStoreTest, UnreadableProtectedValueLoadsEmptyAndATouchKeepsItAsStor
 TEST_F(PlacesStoreTest, FailedWritesLeaveTheStoreAndMemoryAsTheyWere) {
   StartWithSites({{u"1600000000@ann@x.com", u"t"}});
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   host().settings().failWrites = true;
   EXPECT_FALSE(registry.AddSite(u"bob@x.com", u"t"));
   EXPECT_FALSE(registry.TouchSite(u"ann@x.com"));
@@ -245,7 +236,6 @@ TEST_F(PlacesStoreTest, FailedWritesLeaveTheStoreAndMemoryAsTheyWere) {
   EXPECT_TRUE(registry.m_googleSites.at(u"ann@x.com").m_entries.empty());
   // A new entry that was not written still tells the observers.
   EXPECT_EQ(observer.calls.size(), 1u);
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, RecordingAFolderAgainMovesItAndTwiceInOneSecondKeepsIt) {
@@ -253,8 +243,7 @@ TEST_F(PlacesStoreTest, RecordingAFolderAgainMovesItAndTwiceInOneSecondKeepsIt) 
   const std::u16string subkey = kSites + u"\\ann@x.com";
   host().settings().SetString(subkey, u"1600000000@Reports/", u"https://x/folder1");
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   EXPECT_FALSE(registry.AddSiteEntry(u"ann@x.com", u"Reports/", u"https://x/folder1"));
   auto names = ValueNames(host(), subkey);
   ASSERT_EQ(names.size(), 1u);
@@ -269,20 +258,17 @@ TEST_F(PlacesStoreTest, RecordingAFolderAgainMovesItAndTwiceInOneSecondKeepsIt) 
   EXPECT_EQ(registry.m_googleSites.at(u"ann@x.com").m_entries.size(), 1u);
   // Recording a folder makes its account the most recently used.
   EXPECT_NE(registry.m_googleSites.at(u"ann@x.com").m_timestamp, u"1600000000");
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, NewFolderIsWrittenAndAFolderOfAnUnknownAccountIsNot) {
   StartWithSites({{u"1600000000@ann@x.com", u"t"}});
   CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
-  RecordingObserver observer;
-  registry.Attach(&observer);
+  RecordingObserver observer(registry);
   EXPECT_TRUE(registry.AddSiteEntry(u"ann@x.com", u"Docs/", u"https://x/f2"));
   EXPECT_EQ(observer.calls.size(), 1u);
   EXPECT_FALSE(registry.AddSiteEntry(u"nobody@x.com", u"Docs/", u"https://x/f2"));
   EXPECT_EQ(observer.calls.size(), 1u);
   EXPECT_FALSE(host().settings().KeyExists(kSites + u"\\nobody@x.com"));
-  registry.Detach(&observer);
 }
 
 TEST_F(PlacesStoreTest, RecordRecentFolderUsesTheDisplayTextUpToItsLastSlash) {

@@ -16,8 +16,17 @@ inline const std::u16string kSites = u"Google-Docs\\Sites";
 inline const std::u16string kRecent = u"Google-Docs\\RecentFile";
 inline const std::u16string kPinned = u"Google-Docs\\RecentFile\\Pinned";
 
-// Records what each notification showed, and runs an optional action inside Update.
+// Records what each notification showed, and runs an optional action inside Update. Made with a subject,
+// it is attached for its lifetime.
 struct RecordingObserver : CObserver {
+  RecordingObserver() = default;
+  explicit RecordingObserver(CSubject& subject) : subject_(&subject) { subject.Attach(this); }
+  ~RecordingObserver() override {
+    if (subject_) subject_->Detach(this);
+  }
+  RecordingObserver(const RecordingObserver&) = delete;
+  RecordingObserver& operator=(const RecordingObserver&) = delete;
+
   struct Call {
     bool removing;
     std::u16string lastChanged;
@@ -29,6 +38,9 @@ struct RecordingObserver : CObserver {
     calls.push_back({registry->m_removingSite, registry->m_lastChangedSite});
     if (action) action();
   }
+
+ private:
+  CSubject* subject_ = nullptr;
 };
 
 inline std::vector<std::u16string> ValueNames(nf::host::ReferenceHost& host, const std::u16string& key) {
