@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "host/startup_interfaces.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/open_file_locks.h"
 
 namespace nf::host {
 
@@ -20,6 +22,7 @@ ReferenceHost* g_current = nullptr;
 ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options)) {
   if (g_current) throw std::logic_error("one reference host at a time");
   g_current = this;
+  settings_ = std::make_unique<SettingsStore>(options_.profileFolder.value_or(DefaultProfileFolder()));
   manager_ = MakeManager();
   frames_.resize(1);
   progress_.drawOnTerminal = options_.drawProgress;
@@ -32,6 +35,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
 
 ReferenceHost::~ReferenceHost() {
   Stop();
+  for (const std::u16string& path : heldFiles_) nf::ReleaseFileHold(path);
   nf::SetDebugOutputSink(nullptr);
   g_current = nullptr;
 }
@@ -52,6 +56,50 @@ void ReferenceHost::RegisterAllServices() {
   ProvideUiServices(services_);
   ProvideXmlServices(services_);
   ProvideFormatServices(services_);
+  ProvideSettingsServices(services_);
+  ProvideRecentFileServices(services_);
+}
+
+std::optional<int32_t> ReferenceHost::ClickRecentItem(const std::string& category, const std::u16string& data) {
+  if (unloadCallbackDone_ || !module_) {
+    ++handlerCallsAfterUnload_;
+    return std::nullopt;
+  }
+  const RecentItem* item = recentFiles_.Find(category, data);
+  if (!item || !item->onClick) return std::nullopt;
+  // The handler may rebuild the list; it gets the host's own copy of the data.
+  HostRecentItemClickHandler onClick = item->onClick;
+  std::u16string copy = item->data;
+  return onClick(copy.c_str());
+}
+
+std::optional<int32_t> ReferenceHost::PinRecentItem(const std::string& category, const std::u16string& data,
+                                                    bool pinned) {
+  std::string c = category;
+  std::u16string d = data;
+  return CallHandler<HostRecentFileProviderTable::SetItemPinnedHandler>(
+      "recent-provider", HostRecentFileProviderTable::SetItemPinned, handlerHostArgument(), c.c_str(),
+      static_cast<void*>(nullptr), d.c_str(), static_cast<int32_t>(pinned ? 1 : 0));
+}
+
+std::optional<int32_t> ReferenceHost::RemoveRecentItem(const std::string& category, const std::u16string& data) {
+  std::string c = category;
+  std::u16string d = data;
+  return CallHandler<HostRecentFileProviderTable::RemoveItemHandler>(
+      "recent-provider", HostRecentFileProviderTable::RemoveItem, handlerHostArgument(), c.c_str(),
+      static_cast<void*>(nullptr), d.c_str());
+}
+
+void ReferenceHost::HoldFileOpen(const std::u16string& path) {
+  nf::HoldFileOpen(path);
+  heldFiles_.push_back(path);
+}
+
+bool ReferenceHost::ReleaseFile(const std::u16string& path) {
+  auto it = std::find(heldFiles_.begin(), heldFiles_.end(), path);
+  if (it == heldFiles_.end()) return false;
+  heldFiles_.erase(it);
+  return nf::ReleaseFileHold(path);
 }
 
 bool ReferenceHost::Load(const std::string& modulePath) {
@@ -149,6 +197,13 @@ RegisteredTable& ReferenceHost::AddTable(const std::string& kind, const void* ta
   t.handle = handle;
   tables_.push_back(std::move(t));
   return tables_.back();
+}
+
+HostRegistration ReferenceHost::RegisterTableWithHandle(const std::string& kind, const void* table) {
+  if (!table) return nullptr;
+  HostRegistration handle = NewRegistrationHandle();
+  AddTable(kind, table, handle);
+  return handle;
 }
 
 bool ReferenceHost::UnregisterTable(HostRegistration handle) {

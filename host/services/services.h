@@ -19,5 +19,7 @@ void ProvideXmlServices(ServiceRegistry& registry);
 void ProvideFormatServices(ServiceRegistry& registry);
 // The host's file-type code for a name (by its last extension), 0 when it cannot open it.
 int32_t HostFileTypeOf(const std::u16string& fileName);
+void ProvideSettingsServices(ServiceRegistry& registry);
+void ProvideRecentFileServices(ServiceRegistry& registry);
 
 }  // namespace nf::host

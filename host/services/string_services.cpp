@@ -156,6 +156,12 @@ void WideFromByte(HostByteString bytes, HostWideString* out) {
   HostByteStringRec* rec = Strings().Byte(bytes);
   FillWide(out, rec ? Utf8ToUtf16(rec->bytes) : std::u16string());
 }
+
+int32_t WideCompare(HostWideString handle, const char16_t* text) {
+  HostWideStringRec* rec = Strings().Wide(handle);
+  int c = (rec ? rec->text : std::u16string()).compare(text ? text : u"");
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
 }  // namespace
 
 void ProvideStringServices(ServiceRegistry& registry) {
@@ -182,6 +188,7 @@ void ProvideStringServices(ServiceRegistry& registry) {
   registry.Provide<HostWideStringSetChars>(&WideSetChars);
   registry.Provide<HostWideStringAppendChars>(&WideAppendChars);
   registry.Provide<HostWideStringIsEmpty>(&WideIsEmpty);
+  registry.Provide<HostWideStringCompare>(&WideCompare);
 }
 
 }  // namespace nf::host
