@@ -315,3 +315,18 @@ namespace nf {
 // Image lists not destroyed yet.
 int LiveImageListCount();
 }  // namespace nf
+
+// The names without the W, as wide-character code spells them.
+using LVITEM = LVITEMW;
+using LVCOLUMN = LVCOLUMNW;
+using LVFINDINFO = LVFINDINFOW;
+using HDITEM = HDITEMW;
+using NMHEADER = NMHEADERW;
+using TVITEM = TVITEMW;
+using TVINSERTSTRUCT = TVINSERTSTRUCTW;
+using LPTVINSERTSTRUCT = TVINSERTSTRUCTW*;
+using NMTREEVIEW = NMTREEVIEWW;
+using LPNMITEMACTIVATE = NMITEMACTIVATE*;
+using LPNMHEADER = NMHEADERW*;
+constexpr UINT HDN_ITEMCLICK = HDN_ITEMCLICKW;
+constexpr UINT TVN_SELCHANGED = TVN_SELCHANGEDW;
