@@ -64,8 +64,15 @@ class Parser {
   explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
 
   bool Parse(int* y, int* mo, int* d, int* h, int* mi, int* s) {
-    if (!Date(y, mo, d)) return false;
     *h = *mi = *s = 0;
+    if (t_.size() >= 2 && t_[1].kind == Token::kSeparator && t_[1].text[0] == ':') {
+      // A time alone is a time on the epoch's day.
+      *y = 1899;
+      *mo = 12;
+      *d = 30;
+      return Time(h, mi, s) && AtEnd();
+    }
+    if (!Date(y, mo, d)) return false;
     if (AtEnd()) return true;
     return Time(h, mi, s) && AtEnd();
   }

@@ -47,6 +47,7 @@ UINT SysStringLen(BSTR text);
 //   "2024-01-15 10:30:00"      year-month-day (ISO order)
 //   "15 Nov 1994 08:12:31"     day, English month name or its first three letters, year
 //   "1/15/2024 10:30:00 AM"    month/day/year, the form VarBstrFromDate writes
+//   "10:30:00"                 a time alone, on 30 December 1899
 // Fractions of seconds ("10:30:00.5") are not accepted: DISP_E_TYPEMISMATCH, as for any other text.
 // Years run from 100 to 9999. The locale and flags are accepted and not used.
 HRESULT VarDateFromStr(LPCOLESTR text, LCID locale, ULONG flags, DATE* out);
