@@ -20,6 +20,10 @@ class CNimbusfolioApp : public CWinApp {
   std::u16string m_googleClientSecret;
   std::u16string m_signInRelayUrl;
   std::u16string m_googleScope;
+  // Shared by both sets: appended to the client identifier by token requests, and the redirect address
+  // of token refreshes.
+  std::u16string m_clientIdSuffix;
+  std::u16string m_refreshRedirectUrl;
 };
 
 extern CNimbusfolioApp theApp;

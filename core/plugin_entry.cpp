@@ -1,5 +1,6 @@
 #include "core/plugin_entry.h"
 
+#include "core/edp_plugin.h"
 #include "core/event_table.h"
 #include "core/host_call.h"
 #include "sdk/event_tables.h"
@@ -57,7 +58,7 @@ int32_t Handshake(int32_t version, HostHandshakeInterface* handshake) {
   if (version != kHostInterfaceVersion || !handshake) return 0;
   handshake->SetNames(handshake, kInnerName, kTitle);
   handshake->SetExportCallback(handshake, &PublishExtensionTable);
-  // The other plug-in's data-protection table is imported here.
+  ImportEdpTable();
   handshake->SetLoadCallback(handshake, &NoOpLoadCallback);
   handshake->SetInitCallback(handshake, &InitPlugIn);
   handshake->SetHandshakeEventTable(handshake, HandshakeEventTable().data());

@@ -1,5 +1,6 @@
 // Initialisation, registration of the host event tables, and the unload callback.
 #include "core/app.h"
+#include "core/configuration.h"
 #include "core/event_table.h"
 #include "core/host_call.h"
 #include "core/plugin_entry.h"
@@ -83,6 +84,9 @@ void RegisterWithHost() {
 
   CoInitialize(nullptr);
   AfxEnableControlContainer();
+
+  ChooseConfigurationSet();
+  LookUpGoogleScope();
 }
 
 int32_t UnloadPlugIn() {

@@ -1,12 +1,14 @@
-// Images, dialog templates and menus of the module.
+// The module's resource table: the string table, images, and (as they arrive) dialog templates and menus.
+#include <vector>
+
+#include "res/images.h"
 #include "res/resource_tables.h"
 
-namespace {
-// Keeps the table non-empty until the first resource arrives.
-const unsigned char kNoData[1] = {0};
-}  // namespace
-
-const nf::BinaryResource kBinaryResources[] = {
-    {0, 0, kNoData, 0},
-};
-const size_t kBinaryResourceCount = 0;
+const nf::ModuleResources& ModuleResourceTable() {
+  static const std::vector<nf::BinaryResource> items = [] {
+    std::vector<nf::BinaryResource> all(kImageResources, kImageResources + kImageResourceCount);
+    return all;
+  }();
+  static const nf::ModuleResources table{kStringTable, kStringTableSize, items.data(), items.size()};
+  return table;
+}

@@ -11,8 +11,7 @@ HINSTANCE ModuleInstanceHandle() {
 namespace {
 struct ResourceRegistration {
   ResourceRegistration() {
-    static const nf::ModuleResources table{kStringTable, kStringTableSize, kBinaryResources, kBinaryResourceCount};
-    nf::RegisterModuleResources(ModuleInstanceHandle(), &table);
+    nf::RegisterModuleResources(ModuleInstanceHandle(), &ModuleResourceTable());
   }
   ~ResourceRegistration() { nf::UnregisterModuleResources(ModuleInstanceHandle()); }
 } g_resourceRegistration;

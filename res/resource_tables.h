@@ -7,5 +7,6 @@
 
 extern const nf::StringResource kStringTable[];
 extern const size_t kStringTableSize;
-extern const nf::BinaryResource kBinaryResources[];
-extern const size_t kBinaryResourceCount;
+
+// Strings, images, dialog templates and menus, gathered on first use.
+const nf::ModuleResources& ModuleResourceTable();

@@ -6,5 +6,8 @@
 #include "sdk/services/hft.h"
 #include "sdk/services/lang.h"
 #include "sdk/services/plugin.h"
+#include "sdk/services/progress.h"
 #include "sdk/services/recent_files.h"
 #include "sdk/services/strings.h"
+#include "sdk/services/ui.h"
+#include "sdk/services/xml.h"

@@ -3,6 +3,9 @@
 #include <dlfcn.h>
 
 #include <map>
+#include <string>
+
+#include "platform/base/utf.h"
 #include <mutex>
 
 namespace {
@@ -77,6 +80,16 @@ int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax) {
   }
   int n = length < bufferMax - 1 ? length : bufferMax - 1;
   for (int i = 0; i < n; ++i) buffer[i] = text[i];
+  buffer[n] = 0;
+  return n;
+}
+
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
+  Dl_info info{};
+  if (!module || !buffer || size == 0 || !dladdr(module, &info) || !info.dli_fname) return 0;
+  std::u16string path = nf::Utf8ToUtf16(info.dli_fname);
+  DWORD n = static_cast<DWORD>(path.size() < size - 1 ? path.size() : size - 1);
+  path.copy(buffer, n);
   buffer[n] = 0;
   return n;
 }

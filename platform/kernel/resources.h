@@ -53,3 +53,6 @@ const void* FindModuleResource(HINSTANCE module, WORD type, WORD id, size_t* siz
 // As the platform's: copies up to bufferMax - 1 characters and a terminator; returns the length copied.
 // With bufferMax 0, buffer receives a read-only pointer to the text and the full length is returned.
 int LoadStringW(HINSTANCE module, UINT id, LPWSTR buffer, int bufferMax);
+
+// The file the module was loaded from; as the platform's: the length copied, 0 on failure.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);

@@ -3,8 +3,12 @@
 
 #include "sdk/host_service.h"
 
+NF_HOST_SERVICE(HostAppGetProductName, 20, 0, void(HostByteString* out));
+// The application's title: the caption of message boxes and windows.
+NF_HOST_SERVICE(HostAppGetTitle, 20, 2, void(HostWideString out));
 NF_HOST_SERVICE(HostAppRegisterAppEventTable, 20, 21, int32_t(const void* table));
 NF_HOST_SERVICE(HostAppRegisterDocEventTable, 20, 26, int32_t(const void* table));
+NF_HOST_SERVICE(HostAppGetMainWindow, 20, 36, HWND());
 NF_HOST_SERVICE(HostAppIsRibbonUi, 20, 60, int32_t());
 NF_HOST_SERVICE(HostAppRegisterMessageFilter, 20, 69, int32_t(const void* table));
 // The File page of a frame window, or of the active frame for null.

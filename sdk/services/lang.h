@@ -7,3 +7,5 @@ NF_HOST_SERVICE(HostLangRegisterModule, 21, 0, HostLang(HINSTANCE module));
 NF_HOST_SERVICE(HostLangUnregisterModule, 21, 1, void(HostLang handle));
 NF_HOST_SERVICE(HostLangSetLanguage, 21, 2, void(HostLang handle, int32_t language));
 NF_HOST_SERVICE(HostLangGetUiLanguage, 21, 3, int32_t());
+// With a null buffer: the string's size in bytes (no terminator). Else copies at most that many bytes.
+NF_HOST_SERVICE(HostLangLoadString, 21, 6, int32_t(HostLang handle, int32_t id, char16_t* buffer, int32_t bufferBytes));

@@ -1,0 +1,65 @@
+// Family 20, application services: event-table registration, interface mode, File pages.
+#include "host/reference_host.h"
+#include "host/services/services.h"
+#include "sdk/services/app.h"
+#include "sdk/services/recent_files.h"
+
+namespace nf::host {
+namespace {
+ReferenceHost& Host() { return ReferenceHost::Current(); }
+
+void GetProductName(HostByteString* out) {
+  if (!out) return;
+  const std::string& name = Host().options().productName;
+  if (*out) {
+    if (HostByteStringRec* rec = Host().strings().Byte(*out)) rec->bytes = name;
+  } else {
+    *out = Host().strings().NewByte(name);
+  }
+}
+void GetTitle(HostWideString out) {
+  if (HostWideStringRec* rec = Host().strings().Wide(out)) rec->text = Host().options().appTitle;
+}
+HWND GetMainWindow() { return Host().MainWindow(); }
+
+int32_t RegisterAppEventTable(const void* table) {
+  if (!table) return 0;
+  Host().AddTable("app", table);
+  return 1;
+}
+int32_t RegisterDocEventTable(const void* table) {
+  if (!table) return 0;
+  Host().AddTable("doc", table);
+  return 1;
+}
+int32_t RegisterMessageFilter(const void* table) {
+  if (!table) return 0;
+  Host().AddTable("filter", table);
+  return 1;
+}
+int32_t IsRibbonUi() { return Host().options().ribbonUi ? 1 : 0; }
+HostFilePage GetFilePage(HostFrame frame) { return Host().FilePageOf(frame); }
+
+HostRegistration RegisterRecentProvider(const void* table) {
+  if (!table) return nullptr;
+  HostRegistration handle = Host().NewRegistrationHandle();
+  Host().AddTable("recent-provider", table, handle);
+  return handle;
+}
+void UnregisterRecentProvider(HostRegistration handle) { Host().UnregisterTable(handle); }
+}  // namespace
+
+void ProvideAppServices(ServiceRegistry& registry) {
+  registry.Provide<HostAppGetProductName>(&GetProductName);
+  registry.Provide<HostAppGetTitle>(&GetTitle);
+  registry.Provide<HostAppGetMainWindow>(&GetMainWindow);
+  registry.Provide<HostAppRegisterAppEventTable>(&RegisterAppEventTable);
+  registry.Provide<HostAppRegisterDocEventTable>(&RegisterDocEventTable);
+  registry.Provide<HostAppRegisterMessageFilter>(&RegisterMessageFilter);
+  registry.Provide<HostAppIsRibbonUi>(&IsRibbonUi);
+  registry.Provide<HostAppGetFilePage>(&GetFilePage);
+  registry.Provide<HostRecentFileRegisterProvider>(&RegisterRecentProvider);
+  registry.Provide<HostRecentFileUnregisterProvider>(&UnregisterRecentProvider);
+}
+
+}  // namespace nf::host

@@ -1,0 +1,24 @@
+// Family 151: the File page.
+#include "host/reference_host.h"
+#include "host/services/services.h"
+#include "sdk/services/file_page.h"
+
+namespace nf::host {
+namespace {
+ReferenceHost& Host() { return ReferenceHost::Current(); }
+
+HostRegistration RegisterPlaceEvents(const void* table) {
+  if (!table) return nullptr;
+  HostRegistration handle = Host().NewRegistrationHandle();
+  Host().AddTable("place", table, handle);
+  return handle;
+}
+void UnregisterPlaceEvents(HostRegistration handle) { Host().UnregisterTable(handle); }
+}  // namespace
+
+void ProvideFilePageServices(ServiceRegistry& registry) {
+  registry.Provide<HostFilePageRegisterPlaceEvents>(&RegisterPlaceEvents);
+  registry.Provide<HostFilePageUnregisterPlaceEvents>(&UnregisterPlaceEvents);
+}
+
+}  // namespace nf::host

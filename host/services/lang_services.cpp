@@ -1,0 +1,51 @@
+// Family 21: localisation registrations of modules.
+#include <algorithm>
+
+#include "host/reference_host.h"
+#include "platform/kernel/resources.h"
+#include "host/services/services.h"
+#include "sdk/services/lang.h"
+
+namespace nf::host {
+namespace {
+ReferenceHost& Host() { return ReferenceHost::Current(); }
+
+HostLang RegisterModule(HINSTANCE module) { return module ? Host().NewLang(module) : nullptr; }
+void UnregisterModule(HostLang handle) { Host().DestroyLang(handle); }
+void SetLanguage(HostLang handle, int32_t language) {
+  if (HostLangRec* rec = Host().Lang(handle)) rec->language = language;
+}
+int32_t GetUiLanguage() { return Host().options().uiLanguage; }
+
+// The string from the module's own table (found through its instance handle), in bytes without a
+// terminator; with a buffer, at most bufferBytes of it are copied.
+int32_t LoadString(HostLang handle, int32_t id, char16_t* buffer, int32_t bufferBytes) {
+  HostLangRec* rec = Host().Lang(handle);
+  if (!rec) return 0;
+  std::u16string text;
+  auto overridden = Host().stringOverrides().find(id);
+  if (overridden != Host().stringOverrides().end()) {
+    text = overridden->second;
+  } else if (const char16_t* own = nf::FindModuleString(rec->module, static_cast<UINT>(id))) {
+    text = own;
+  } else {
+    return 0;
+  }
+  int32_t size = static_cast<int32_t>(text.size() * sizeof(char16_t));
+  if (!buffer) return size;
+  int32_t copied = std::min(size, bufferBytes) / static_cast<int32_t>(sizeof(char16_t));
+  if (copied < 0) copied = 0;
+  std::copy(text.begin(), text.begin() + copied, buffer);
+  return copied * static_cast<int32_t>(sizeof(char16_t));
+}
+}  // namespace
+
+void ProvideLangServices(ServiceRegistry& registry) {
+  registry.Provide<HostLangRegisterModule>(&RegisterModule);
+  registry.Provide<HostLangUnregisterModule>(&UnregisterModule);
+  registry.Provide<HostLangSetLanguage>(&SetLanguage);
+  registry.Provide<HostLangGetUiLanguage>(&GetUiLanguage);
+  registry.Provide<HostLangLoadString>(&LoadString);
+}
+
+}  // namespace nf::host

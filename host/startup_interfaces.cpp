@@ -1,0 +1,65 @@
+#include "host/startup_interfaces.h"
+
+#include "host/reference_host.h"
+#include "platform/base/utf.h"
+
+namespace nf::host {
+
+namespace {
+ReferenceHost& Host() { return ReferenceHost::Current(); }
+
+void SetHandshakeCallback(HostSetupInterface*, HostHandshakeCallback callback) {
+  Host().handshakeCallback = callback;
+  Host().mutableLifeCycle().handshakeCallbackSet = callback != nullptr;
+}
+HostHftManager* GetHftManager() { return Host().manager(); }
+HostPluginId GetPluginId(HostSetupInterface*) { return Host().pluginId(); }
+void SetSdkVersion(HostSetupInterface*, int32_t version) { Host().mutableLifeCycle().sdkVersion = version; }
+
+void SetNames(HostHandshakeInterface*, const char* innerName, const char16_t* title) {
+  Host().mutableLifeCycle().innerName = innerName ? innerName : "";
+  Host().mutableLifeCycle().title = title ? title : u"";
+}
+void SetExportCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().exportCallback = callback; }
+void SetLoadCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().loadCallback = callback; }
+void SetInitCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().initCallback = callback; }
+void SetUnloadCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().unloadCallback = callback; }
+// The host keeps its own copy: the module's table need not outlive the call.
+void SetHandshakeEventTable(HostHandshakeInterface*, const void* table) {
+  if (table) Host().AddTable("handshake", table);
+}
+
+HostProc GetEntry(int32_t category, int32_t selector, HostPluginId plugin) {
+  ReferenceHost& host = Host();
+  if (plugin != host.pluginId()) return nullptr;
+  return host.services().Find(category, selector);
+}
+}  // namespace
+
+HostSetupInterface MakeSetupInterface() {
+  HostSetupInterface setup{};
+  setup.SetHandshakeCallback = &SetHandshakeCallback;
+  setup.GetHftManager = &GetHftManager;
+  setup.GetPluginId = &GetPluginId;
+  setup.SetSdkVersion = &SetSdkVersion;
+  return setup;
+}
+
+HostHandshakeInterface MakeHandshakeInterface() {
+  HostHandshakeInterface handshake{};
+  handshake.SetNames = &SetNames;
+  handshake.SetExportCallback = &SetExportCallback;
+  handshake.SetLoadCallback = &SetLoadCallback;
+  handshake.SetInitCallback = &SetInitCallback;
+  handshake.SetHandshakeEventTable = &SetHandshakeEventTable;
+  handshake.SetUnloadCallback = &SetUnloadCallback;
+  return handshake;
+}
+
+HostHftManager MakeManager() {
+  HostHftManager manager{};
+  manager.GetEntry = &GetEntry;
+  return manager;
+}
+
+}  // namespace nf::host

@@ -1,0 +1,24 @@
+// A reference host with the real module loaded, for tests that run the module as the host would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/reference_host.h"
+
+namespace nf::test {
+
+class ModuleHostTest : public ::testing::Test {
+ protected:
+  // Makes the host with these options and loads the module; Start() is left to the test.
+  void MakeHost(nf::host::HostOptions options = {});
+  // MakeHost with the given options (if no host yet), then the start-up sequence; asserts it was accepted.
+  void StartModule(nf::host::HostOptions options = {});
+  void TearDown() override;
+
+  nf::host::ReferenceHost& host() { return *host_; }
+  std::unique_ptr<nf::host::ReferenceHost> host_;
+};
+
+}  // namespace nf::test

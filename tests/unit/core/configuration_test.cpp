@@ -1,0 +1,149 @@
+// The configuration set chosen by the host's edition, the configuration file, and the Google scope from
+// the account plug-in's cloud configuration.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/account_plugin.h"
+#include "core/app.h"
+#include "core/configuration.h"
+#include "platform/base/utf.h"
+#include "tests/support/in_process/in_process_module_fixture.h"
+
+namespace {
+
+using nf::host::AccountPluginSettings;
+using nf::host::HostOptions;
+using nf::test::InProcessModuleTest;
+
+struct EditionCase {
+  const char* name;
+  const char* productName;
+  const char16_t* expectedClientId;
+};
+
+class EditionTest : public InProcessModuleTest, public ::testing::WithParamInterface<EditionCase> {};
+
+TEST_P(EditionTest, ProductNamePicksTheSet) {
+  HostOptions options;
+  options.productName = GetParam().productName;
+  StartModule(options);
+  EXPECT_EQ(theApp.m_googleClientId, GetParam().expectedClientId);
+  EXPECT_EQ(theApp.m_clientIdSuffix, u".apps.googleusercontent.com");
+  EXPECT_EQ(theApp.m_refreshRedirectUrl, u"https://www.kavro.com");
+  EXPECT_EQ(theApp.m_refreshRedirectUrl.size(), 21u);
+  EXPECT_EQ(theApp.m_signInRelayUrl.size(), 44u);
+  EXPECT_EQ(theApp.m_googleClientSecret.size(), 24u);
+}
+
+constexpr const char16_t* kSetA = u"104711223344-q7n2k9c4w1x8m5b3v6z0p2r4t7y9u1e3";
+constexpr const char16_t* kSetB = u"104711223345-h3j5k7l9m2n4p6q8r1s3t5v7w9x2y4z6";
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditionTest,
+                         ::testing::Values(EditionCase{"editor", "Kavro Orrindesk", kSetB},
+                                           EditionCase{"reader", "Kavro Orrinview", kSetA},
+                                           EditionCase{"empty", "", kSetA},
+                                           EditionCase{"other_case", "kavro orrindesk", kSetA}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ConfigurationFileTest : public InProcessModuleTest {
+ protected:
+  void TearDown() override {
+    unsetenv("NIMBUSFOLIO_CONF");
+    InProcessModuleTest::TearDown();
+  }
+  std::vector<std::string> ModuleMessages() {
+    std::vector<std::string> lines;
+    for (const auto& line : host().debugOutput()) lines.push_back(nf::Utf16ToUtf8(line));
+    return lines;
+  }
+};
+
+TEST_F(ConfigurationFileTest, MissingFileIsReportedAndLeavesTheClientSettingsEmpty) {
+  setenv("NIMBUSFOLIO_CONF", "/nonexistent/nimbusfolio.conf", 1);
+  StartModule();
+  EXPECT_EQ(host().lifeCycle().initResult, 1);
+  EXPECT_TRUE(theApp.m_googleClientId.empty());
+  EXPECT_TRUE(theApp.m_googleClientSecret.empty());
+  EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
+  bool reported = false;
+  for (const auto& line : ModuleMessages()) reported |= line.find("/nonexistent/nimbusfolio.conf") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(ConfigurationFileTest, FileNamedByTheEnvironmentIsReadAndMissingKeysReported) {
+  std::string path = ::testing::TempDir() + "nf_partial.conf";
+  std::ofstream(path) << "# partial\n[set.A]\nclient_id = 000000000001-abc\n  client_secret=s3cret \n[shared]\n";
+  setenv("NIMBUSFOLIO_CONF", path.c_str(), 1);
+  StartModule();
+  EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
+  EXPECT_EQ(theApp.m_googleClientSecret, u"s3cret");
+  EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
+  bool reported = false;
+  for (const auto& line : ModuleMessages()) reported |= line.find("relay_url") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(InProcessModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
+  StartModule();
+  EXPECT_EQ(theApp.m_googleScope, u"https://www.googleapis.com/auth/drive");
+  EXPECT_EQ(theApp.m_googleScope.size(), 37u);
+  // Looking for the key asked the host to load the account plug-in once.
+  EXPECT_EQ(host().plugins().loadRequests(), std::vector<std::u16string>{u"KavroInnerPluginKavroAccountManagement"});
+}
+
+TEST_F(InProcessModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) {
+  MakeHost();
+  AccountPluginSettings account;
+  account.key = u"user-7";
+  account.cloudConfig[u"vtz_google_driver_scope"] = u"https://www.googleapis.com/auth/drive.file";
+  host().plugins().InstallAccountPlugin(account);
+  StartModule();
+  EXPECT_EQ(theApp.m_googleScope, u"https://www.googleapis.com/auth/drive.file");
+  EXPECT_TRUE(host().plugins().loadRequests().empty());
+  host().Stop();
+  // The entry released its by-value copies, the module its own handles.
+  EXPECT_EQ(host().strings().LiveWideCount(), 0u);
+  EXPECT_EQ(host().strings().Misuses(), 0);
+}
+
+TEST_F(InProcessModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecondLook) {
+  MakeHost();
+  AccountPluginSettings account;
+  account.publishedAtStart = false;
+  account.key = u"late";
+  account.cloudConfig[u"vtz_google_driver_scope"] = u"scope-late";
+  host().plugins().InstallAccountPlugin(account);
+  StartModule();
+  EXPECT_EQ(host().plugins().loadRequests().size(), 1u);
+  EXPECT_EQ(theApp.m_googleScope, u"scope-late");
+}
+
+TEST_F(InProcessModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
+  MakeHost();
+  AccountPluginSettings account;
+  account.fallbackKey = u"second";
+  account.cloudConfig[u"vtz_google_driver_scope"] = u"";
+  host().plugins().InstallAccountPlugin(account);
+  StartModule();
+  EXPECT_EQ(GetAccountKey(), u"second");
+  // An empty value means the default scope.
+  EXPECT_EQ(theApp.m_googleScope, kDefaultGoogleScope);
+}
+
+TEST_F(InProcessModuleTest, TableWithTooFewEntriesCountsAsAbsent) {
+  MakeHost();
+  AccountPluginSettings account;
+  account.key = u"short";
+  account.cloudConfig[u"vtz_google_driver_scope"] = u"never-read";
+  account.entryCount = 27;  // entries 28 and 42 are missing
+  host().plugins().InstallAccountPlugin(account);
+  StartModule();
+  EXPECT_EQ(theApp.m_googleScope, kDefaultGoogleScope);
+  EXPECT_EQ(QueryCloudConfig(u"short", "vtz_google_driver_scope"), u"");
+  EXPECT_EQ(GetAccountKeySecondary(), u"");
+}
+
+}  // namespace

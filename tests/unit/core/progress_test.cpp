@@ -1,0 +1,63 @@
+// The progress indicator over the host's progress bar.
+#include <gtest/gtest.h>
+
+#include "core/progress_indicator.h"
+#include "tests/support/in_process/in_process_module_fixture.h"
+
+namespace {
+
+using nf::test::InProcessModuleTest;
+
+TEST_F(InProcessModuleTest, OneTransferShowsAdvancesAndCloses) {
+  StartModule();
+  ShowProgress(1006);
+  SetProgressRange(0, 2048);
+  AdvanceProgress(1024);
+  AdvanceProgress(1000);
+  ASSERT_EQ(host().progress().LiveCount(), 1u);
+  const nf::host::ProgressBar& bar = host().progress().history().back();
+  EXPECT_EQ(bar.text, u"Downloading file...");
+  EXPECT_EQ(bar.owner, host().MainWindow());
+  EXPECT_EQ(bar.maximum, 2048);
+  EXPECT_EQ(bar.positions, (std::vector<int32_t>{1024, 2024}));
+  EXPECT_EQ(bar.updates, 2);
+  CloseProgress();
+  EXPECT_EQ(host().progress().LiveCount(), 0u);
+  EXPECT_EQ(GetProgressIndicator().m_total, 0);
+}
+
+TEST_F(InProcessModuleTest, WithoutABarTheTotalStillGrowsAndCloseKeepsIt) {
+  StartModule();
+  AdvanceProgress(10);
+  AdvanceProgress(5);
+  CloseProgress();
+  EXPECT_EQ(GetProgressIndicator().m_total, 15);
+  EXPECT_TRUE(host().progress().history().empty());
+}
+
+TEST_F(InProcessModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
+  StartModule();
+  const int64_t length = 3LL * 1024 * 1024 * 1024;
+  ShowProgress(1001);
+  SetProgressRange(0, length);
+  for (int i = 0; i < 3; ++i) AdvanceProgress(1024LL * 1024 * 1024);
+  AdvanceProgress(4096);  // beyond the length: stays at the end
+  const nf::host::ProgressBar& bar = host().progress().history().back();
+  EXPECT_EQ(bar.maximum, INT32_MAX);
+  ASSERT_EQ(bar.positions.size(), 4u);
+  for (size_t i = 1; i < bar.positions.size(); ++i) EXPECT_GE(bar.positions[i], bar.positions[i - 1]);
+  EXPECT_EQ(bar.positions.back(), INT32_MAX);
+  EXPECT_EQ(GetProgressIndicator().m_total, length + 4096);
+  CloseProgress();
+}
+
+TEST_F(InProcessModuleTest, TeardownDestroysABarLeftOpen) {
+  StartModule();
+  ShowProgress(1001);
+  ASSERT_EQ(host().progress().LiveCount(), 1u);
+  host().Stop();
+  EXPECT_EQ(host().progress().LiveCount(), 0u);
+  EXPECT_EQ(host().progress().Misuses(), 0);
+}
+
+}  // namespace
