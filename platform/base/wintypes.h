@@ -35,6 +35,9 @@ using LPCVOID = const void*;
 using HANDLE = void*;
 using SIZE_T = size_t;
 using COLORREF = DWORD;
+using LCID = DWORD;
+
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 
 #ifndef TRUE
 #define TRUE 1

@@ -1,14 +1,16 @@
 #include <atomic>
 
 #include "platform/classlib/afxwin.h"
+#include "platform/kernel/resources.h"
 
 namespace {
 CWinApp* g_app = nullptr;
+HINSTANCE g_resourceHandle = nullptr;
 std::atomic<int> g_controlContainer{0};
 std::atomic<int> g_initInstance{0};
 }  // namespace
 
-CWinApp::CWinApp(LPCWSTR appName) : m_pszAppName(appName) { g_app = this; }
+CWinApp::CWinApp(LPCWSTR appName) : m_pszAppName(appName), m_hInstance(nf::ModuleFromAddress(this)) { g_app = this; }
 
 CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
@@ -21,9 +23,16 @@ BOOL CWinApp::InitInstance() {
 
 int CWinApp::ExitInstance() { return 0; }
 
-BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
-
 CWinApp* AfxGetApp() { return g_app; }
+
+HINSTANCE AfxGetResourceHandle() {
+  if (g_resourceHandle) return g_resourceHandle;
+  return g_app ? g_app->m_hInstance : nullptr;
+}
+
+void AfxSetResourceHandle(HINSTANCE module) { g_resourceHandle = module; }
+
+HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : nullptr; }
 
 void AfxEnableControlContainer() { ++g_controlContainer; }
 

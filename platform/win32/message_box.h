@@ -1,24 +1,27 @@
-// Message-box styles and the buttons a box answers with.
+// Message boxes: a modal window of kind "MessageBox" with a static text (id 0xFFFF) and the buttons of
+// its style, run like any dialog, so the UI driver answers it by clicking a button.
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/win32/dialog.h"  // the button ids (IDOK, IDYES...)
 
-constexpr UINT MB_OK = 0x00;
-constexpr UINT MB_OKCANCEL = 0x01;
-constexpr UINT MB_ABORTRETRYIGNORE = 0x02;
-constexpr UINT MB_YESNOCANCEL = 0x03;
-constexpr UINT MB_YESNO = 0x04;
-constexpr UINT MB_RETRYCANCEL = 0x05;
-constexpr UINT MB_TYPEMASK = 0x0F;
-constexpr UINT MB_ICONERROR = 0x10;
-constexpr UINT MB_ICONQUESTION = 0x20;
-constexpr UINT MB_ICONWARNING = 0x30;
-constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_OKCANCEL = 0x00000001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+constexpr UINT MB_YESNOCANCEL = 0x00000003;
+constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_RETRYCANCEL = 0x00000005;
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+constexpr UINT MB_ICONERROR = 0x00000010;
+constexpr UINT MB_ICONQUESTION = 0x00000020;
+constexpr UINT MB_ICONWARNING = 0x00000030;
+constexpr UINT MB_ICONINFORMATION = 0x00000040;
+constexpr UINT MB_ICONMASK = 0x000000F0;
+constexpr UINT MB_DEFBUTTON2 = 0x00000100;
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
+// Closed without an answer, it gives IDCANCEL when it has a Cancel button, IDNO for Yes/No, else IDOK.
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+
+namespace nf {
+constexpr int kMessageBoxTextId = 0xFFFF;
+}  // namespace nf
