@@ -26,7 +26,7 @@ struct CREDENTIAL_TARGET_INFORMATIONW {
   LPWSTR PackageName;
   ULONG Flags;
   DWORD CredTypeCount;
-  LPDWORD CredTypes;
+  DWORD* CredTypes;
 };
 
 struct CREDUI_INFOW {
