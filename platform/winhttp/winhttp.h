@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/base/win_errors.h"
 #include "platform/base/wintypes.h"
 
 using HINTERNET = LPVOID;
@@ -75,10 +76,6 @@ constexpr DWORD WINHTTP_AUTH_SCHEME_DIGEST = 0x8;
 constexpr DWORD WINHTTP_AUTH_SCHEME_NEGOTIATE = 0x10;
 
 // Errors as GetLastError reports them.
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_WINHTTP_TIMEOUT = 12002;
 constexpr DWORD ERROR_WINHTTP_INTERNAL_ERROR = 12004;
 constexpr DWORD ERROR_WINHTTP_INVALID_URL = 12005;
