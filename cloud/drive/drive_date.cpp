@@ -1,5 +1,6 @@
 #include "cloud/drive/drive_date.h"
 
+#include "platform/com/com.h"
 #include "platform/oleaut/oleauto.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "cloud/http/rpc_command.h"
 #include "core/host_call.h"
 #include "platform/base/utf.h"
+#include "platform/cred/cred.h"
+#include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
 
@@ -108,7 +110,7 @@ TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
 }
 
 TEST_F(RunnerTest, UntrustedCertificateAsksOnceAndTheAnswerHoldsForTheRun) {
-  nf::SetWinHttpCaBundle("/nonexistent-ca.pem");  // the emulator's issuer is now unknown
+  nf::SetWinHttpCaBundle("");  // the system store: the emulator's issuer is unknown there
   host().driver().AnswerMessageBox(IDNO);
   EXPECT_FALSE(Fetch(kAbout));
   ASSERT_EQ(Boxes(), 1u);  // the question only: No is silent
