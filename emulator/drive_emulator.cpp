@@ -274,6 +274,10 @@ int DriveEmulator::CloseBeforeAnswer(const FaultMatch& match, int count) {
   return state_->faults.Add(NewFault(FaultKind::Close, match, count));
 }
 
+int DriveEmulator::AnswerChunked(const FaultMatch& match, int count) {
+  return state_->faults.Add(NewFault(FaultKind::Chunked, match, count));
+}
+
 int DriveEmulator::RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count) {
   Fault fault = NewFault(FaultKind::Digest, match, count);
   fault.user = user;

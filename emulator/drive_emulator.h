@@ -112,6 +112,8 @@ class DriveEmulator {
   int ResetAfterBodyBytes(const FaultMatch& match, uint64_t bytes, int count = 1);  // RST after the bytes
   int Stall(const FaultMatch& match, std::chrono::milliseconds duration, int count = 1);
   int CloseBeforeAnswer(const FaultMatch& match, int count = 1);
+  // The answer's body goes out in chunks, without a Content-Length.
+  int AnswerChunked(const FaultMatch& match, int count = 1);
   // Digest authentication on matching requests until count of them have been let through.
   int RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count = 1);
   int ServeCertificate(ServerCertificate certificate, int count = 1);

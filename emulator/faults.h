@@ -12,7 +12,7 @@
 
 namespace nf::emu {
 
-enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate };
+enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked };
 
 struct Fault {
   int id = 0;

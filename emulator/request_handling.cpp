@@ -159,6 +159,20 @@ void Write(const httplib::Request& request, httplib::Response& response, Answer 
   response.status = answer.status;
   for (const auto& [name, value] : answer.headers) response.set_header(name, value);
   std::shared_ptr<const Content> content = answer.content ? answer.content : BytesContent(std::move(answer.body));
+  if (cut && cut->kind == FaultKind::Chunked) {
+    response.set_chunked_content_provider(
+        answer.contentType.c_str(), [content](size_t offset, httplib::DataSink& sink) {
+          if (offset >= content->Size()) {
+            sink.done();
+            return true;
+          }
+          size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, content->Size() - offset));
+          std::string chunk(n, '\0');
+          if (!content->Read(offset, chunk.data(), n)) return false;
+          return sink.write(chunk.data(), n);
+        });
+    return;
+  }
   if (!cut && !answer.content) {
     std::string body(static_cast<size_t>(content->Size()), '\0');
     content->Read(0, body.data(), body.size());

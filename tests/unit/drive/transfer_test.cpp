@@ -63,6 +63,22 @@ TEST_F(TransferTest, DownloadWritesTheWholeBodyWithAProgressBar) {
   EXPECT_EQ(host().progress().LiveCount(), 0u);
 }
 
+TEST_F(TransferTest, DownloadWithoutALengthMovesTheBarTo96AndStops) {
+  std::string content(200 * 1024, 'z');
+  std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "z.pdf", "application/pdf", content);
+  emulator_->AnswerChunked({"GET", "/drive/v2/files/" + id});
+  CHttpUrl url(Media(id).c_str());
+  fs::path target = folder_ / "z.pdf";
+  CDownloadFileCmd download(&url, nf::Utf8ToUtf16(target.string()), BearerHeader(token_));
+  download.Execute();
+  ASSERT_FALSE(download.Failed());
+  EXPECT_EQ(Read(target), content);
+  const nf::host::ProgressBar& bar = host().progress().history().at(0);
+  EXPECT_EQ(bar.maximum, 100);
+  EXPECT_EQ(bar.positions.size(), 96u);
+  EXPECT_EQ(bar.positions.back(), 96);
+}
+
 TEST_F(TransferTest, Download404ShowsTheServerErrorAndLeavesNoFile) {
   CHttpUrl url(Media("missing").c_str());
   fs::path target = folder_ / "missing.pdf";

@@ -137,6 +137,18 @@ TEST_F(RunnerTest, BodiesAreReadWholeWhateverTheirSize) {
   }
 }
 
+TEST_F(RunnerTest, AChunkedAnswerOfOneMebibyteIsReadWhole) {
+  std::string json = "[";
+  while (json.size() < 1024 * 1024) json += "{\"k\":\"" + std::string(100, 'v') + "\"},";
+  json += "0]";
+  std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "big.json", "application/json", json);
+  int fault = emulator_->AnswerChunked({"GET", "/drive/v2/files/" + id});
+  std::u16string answer;
+  ASSERT_TRUE(Fetch(std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id) + u"?alt=media", &answer));
+  EXPECT_EQ(emulator_->FaultHits(fault), 1);
+  EXPECT_EQ(nf::Utf16ToUtf8(answer), json);
+}
+
 // A body that, while it is being sent, tries a run of its own, as a handler reached through a
 // dispatched message would.
 class ReentrantBody : public CHttpBodyStream {
