@@ -13,6 +13,7 @@
 #include "core/progress_indicator.h"
 #include "core/text_helpers.h"
 #include "core/ui_helpers.h"
+#include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/version.h"
 
@@ -140,7 +141,14 @@ int CHttpRqtStateOpen::Send(CHttpRequestRunner& runner, CHttpPkgBuilder& builder
   if (stream) {
     if (!body.stream) return 0;  // the file could not be opened: the next Open fails the request
     uint64_t length = builder.GetBodyLength();
-    sent = WinHttpSendRequest(c->m_request, nullptr, 0, nullptr, 0, static_cast<DWORD>(length), 0);
+    DWORD total = static_cast<DWORD>(length);
+    if (length > 0xFFFFFFFFull) {
+      // Past what the total can say: the length goes in its own header, so it is never wrapped.
+      std::u16string header = u"Content-Length: " + nf::Utf8ToUtf16(std::to_string(length));
+      WinHttpAddRequestHeaders(c->m_request, header.c_str(), static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD);
+      total = WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH;
+    }
+    sent = WinHttpSendRequest(c->m_request, nullptr, 0, nullptr, 0, total, 0);
     DWORD sendError = GetLastError();
     WriteBodyStream(body.stream, length);
     if (!sent) {

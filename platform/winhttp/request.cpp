@@ -1,5 +1,6 @@
 #include "platform/winhttp/request.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/utf.h"
@@ -158,7 +159,19 @@ void Request::Configure(uint64_t bodyLength) {
   }
 }
 
-DWORD Request::Send(const void* data, DWORD length, DWORD total) {
+DWORD Request::Send(const void* data, DWORD length, DWORD dwTotal) {
+  // A body of 4 GiB or more is announced by a Content-Length header with an ignored total, as WinHTTP
+  // expects; the header then gives the length, and curl writes it from that.
+  uint64_t total = dwTotal;
+  if (dwTotal == WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH) {
+    for (auto it = headers_.begin(); it != headers_.end(); ++it) {
+      if (it->size() > 15 && nf::EqualsIgnoreCase(std::string_view(*it).substr(0, 15), "Content-Length:")) {
+        total = std::strtoull(it->c_str() + 15, nullptr, 10);
+        headers_.erase(it);
+        break;
+      }
+    }
+  }
   if (length > total || (length > 0 && !data)) return ERROR_INVALID_PARAMETER;
   transfer_.Stop();
   Configure(total);

@@ -26,6 +26,8 @@ constexpr DWORD WINHTTP_ACCESS_TYPE_NAMED_PROXY = 3;
 #define WINHTTP_HEADER_NAME_BY_INDEX nullptr
 #define WINHTTP_NO_HEADER_INDEX nullptr
 constexpr DWORD WINHTTP_FLAG_ASYNC = 0x10000000;
+// The total length of WinHttpSendRequest for a body whose Content-Length header the caller adds.
+constexpr DWORD WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH = 0;
 
 constexpr INTERNET_PORT INTERNET_DEFAULT_PORT = 0;
 constexpr INTERNET_PORT INTERNET_DEFAULT_HTTP_PORT = 80;
