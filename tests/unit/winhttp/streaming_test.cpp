@@ -173,3 +173,28 @@ TEST_F(LargeTransfers, UploadStreamsWithFlatMemory) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+
+// A body announced by its own Content-Length header, with the total ignored, as bodies of 4 GiB and
+// more are sent: the header's length is the one on the wire.
+TEST_F(EmulatorTest, LengthFromAContentLengthHeaderWhenTheTotalIsIgnored) {
+  std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "h.bin", "application/pdf", "old");
+  Exchange x;
+  ASSERT_TRUE(x.Open("www.googleapis.com", 443, "PUT", "/upload/drive/v2/files/" + id + "?uploadType=media", true));
+  std::string headers = "Authorization: Bearer " + Token() + "\r\nContent-Length: 10000";
+  ASSERT_TRUE(WinHttpAddRequestHeaders(x.request, Utf8ToUtf16(headers).c_str(), static_cast<DWORD>(-1),
+                                       WINHTTP_ADDREQ_FLAG_ADD));
+  ASSERT_TRUE(WinHttpSendRequest(x.request, nullptr, 0, nullptr, 0, WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH, 0));
+  std::string body(10000, 'h');
+  for (size_t offset = 0; offset < body.size(); offset += 4096) {
+    DWORD n = static_cast<DWORD>(std::min<size_t>(4096, body.size() - offset));
+    DWORD written = 0;
+    ASSERT_TRUE(WinHttpWriteData(x.request, body.data() + offset, n, &written)) << GetLastError();
+  }
+  ASSERT_TRUE(WinHttpReceiveResponse(x.request, nullptr)) << GetLastError();
+  EXPECT_EQ(x.Status(), 200u);
+  EXPECT_EQ(emulator_->ReadFile(id), body);
+}
+
+}  // namespace nf::test
