@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "emulator/client_config.h"
 #include "emulator/drive_emulator.h"
 #include "platform/base/utf.h"
@@ -22,24 +23,11 @@
 
 namespace {
 
+using nf::bench::PeakRssKiB;
+using nf::bench::ResetPeakRss;
+using nf::bench::Seconds;
+
 constexpr const char* kUser = "bench@example.com";
-
-long PeakRssKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double Seconds(const std::function<bool()>& run, bool* ok) {
-  auto start = std::chrono::steady_clock::now();
-  *ok = run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct Request {
   HINTERNET session = nullptr, connection = nullptr, request = nullptr;
@@ -122,22 +110,11 @@ int main(int argc, char** argv) {
   // Files the curl program reads: the token header (kept off its command line) and the upload body.
   std::string folder = emulator.CaFile().substr(0, emulator.CaFile().rfind('/'));
   std::string headerFile = folder + "/bench-header";
-  int fd = ::open(headerFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::string header = "Authorization: Bearer " + token + "\n";
-  bool headerWritten = fd >= 0 && ::write(fd, header.data(), header.size()) == static_cast<ssize_t>(header.size());
-  if (fd >= 0) ::close(fd);
+  bool headerWritten = nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n");
   std::string bodyFile = folder + "/bench-body";
-  {
-    std::ofstream out(bodyFile, std::ios::binary);
-    std::vector<char> block(1 << 20);
-    for (uint64_t offset = 0; offset < size; offset += block.size()) {
-      nf::emu::FillPattern(11, offset, block.data(), block.size());
-      out.write(block.data(), static_cast<std::streamsize>(std::min<uint64_t>(block.size(), size - offset)));
-    }
-  }
+  nf::bench::WritePatternFile(bodyFile, size, 11);
   if (!headerWritten) return 1;
-  std::string curl = "curl -sS -f -o /dev/null --cacert " + emulator.CaFile() + " --connect-to www.googleapis.com:443:127.0.0.1:" +
-                     std::to_string(emulator.Port()) + " -H @" + headerFile + " ";
+  std::string curl = nf::bench::CurlCommand(emulator.CaFile(), emulator.Port(), headerFile);
   std::string base = "https://www.googleapis.com";
 
   std::printf("%llu MiB each way, emulator on 127.0.0.1:%d\n", static_cast<unsigned long long>(mib), emulator.Port());
