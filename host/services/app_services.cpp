@@ -38,6 +38,7 @@ int32_t RegisterMessageFilter(const void* table) {
   return 1;
 }
 int32_t IsRibbonUi() { return Host().options().ribbonUi ? 1 : 0; }
+int32_t IsRightToLeft() { return Host().options().rightToLeft ? 1 : 0; }
 HostFilePage GetFilePage(HostFrame frame) { return Host().FilePageOf(frame); }
 
 HostRegistration RegisterRecentProvider(const void* table) {
@@ -57,6 +58,7 @@ void ProvideAppServices(ServiceRegistry& registry) {
   registry.Provide<HostAppRegisterDocEventTable>(&RegisterDocEventTable);
   registry.Provide<HostAppRegisterMessageFilter>(&RegisterMessageFilter);
   registry.Provide<HostAppIsRibbonUi>(&IsRibbonUi);
+  registry.Provide<HostAppIsRightToLeft>(&IsRightToLeft);
   registry.Provide<HostAppGetFilePage>(&GetFilePage);
   registry.Provide<HostRecentFileRegisterProvider>(&RegisterRecentProvider);
   registry.Provide<HostRecentFileUnregisterProvider>(&UnregisterRecentProvider);

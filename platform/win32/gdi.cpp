@@ -280,7 +280,14 @@ int GetObjectW(HGDIOBJ object, int size, void* out) {
   return 0;
 }
 
+std::map<int, COLORREF>& SysColourOverrides() {
+  static auto& overrides = *new std::map<int, COLORREF>;
+  return overrides;
+}
+
 COLORREF GetSysColor(int index) {
+  auto overridden = SysColourOverrides().find(index);
+  if (overridden != SysColourOverrides().end()) return overridden->second;
   switch (index) {
     case COLOR_WINDOW:
     case COLOR_HIGHLIGHTTEXT:
@@ -294,8 +301,23 @@ COLORREF GetSysColor(int index) {
   }
 }
 
-HBRUSH GetSysColorBrush(int index) {
+std::map<int, HGDIOBJ>& SysBrushes() {
   static auto& brushes = *new std::map<int, HGDIOBJ>;
+  return brushes;
+}
+
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
+  if (count < 0 || (count > 0 && (!indices || !colours))) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    SysColourOverrides()[indices[i]] = colours[i];
+    auto brush = SysBrushes().find(indices[i]);
+    if (brush != SysBrushes().end()) ObjectOf(brush->second)->colour = colours[i];
+  }
+  return TRUE;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  auto& brushes = SysBrushes();
   auto it = brushes.find(index);
   if (it != brushes.end()) return reinterpret_cast<HBRUSH>(it->second);
   GdiObject o{};
