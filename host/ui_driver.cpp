@@ -158,8 +158,11 @@ bool UiDriver::ActOnDialog(const nf::UiWait& wait) {
   if (next.dialogId && next.dialogId != wait.templateId) return false;
   DialogAction action = std::move(dialogActions_.front());
   dialogActions_.pop_front();
+  // Recorded before it runs: what it sets off (a nested message box) comes after it.
+  const size_t index = actions_.size();
+  actions_.push_back(ActionRecord{action.Describe(), wait.templateId, false});
   const bool done = Perform(action, wait.window);
-  actions_.push_back(ActionRecord{action.Describe(), wait.templateId, done});
+  actions_[index].done = done;
   return true;
 }
 
