@@ -327,33 +327,30 @@ HBRUSH GetSysColorBrush(int index) {
   return reinterpret_cast<HBRUSH>(brushes[index] = Make(o));
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour) {
+namespace {
+// Sets one part of a DC's state and gives the old value, or fail for a DC that is not one.
+template <class T>
+T Exchange(HDC dc, T DcState::*part, T value, T fail) {
   DeviceContext* d = DcOf(dc);
-  if (!d) return CLR_INVALID;
-  return std::exchange(d->state.text, colour);
+  return d ? std::exchange(d->state.*part, value) : fail;
 }
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) { return Exchange(dc, &DcState::text, colour, CLR_INVALID); }
 
 COLORREF GetTextColor(HDC dc) {
   DeviceContext* d = DcOf(dc);
   return d ? d->state.text : CLR_INVALID;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  DeviceContext* d = DcOf(dc);
-  if (!d) return CLR_INVALID;
-  return std::exchange(d->state.back, colour);
-}
+COLORREF SetBkColor(HDC dc, COLORREF colour) { return Exchange(dc, &DcState::back, colour, CLR_INVALID); }
 
 COLORREF GetBkColor(HDC dc) {
   DeviceContext* d = DcOf(dc);
   return d ? d->state.back : CLR_INVALID;
 }
 
-int SetBkMode(HDC dc, int mode) {
-  DeviceContext* d = DcOf(dc);
-  if (!d) return 0;
-  return std::exchange(d->state.mode, mode);
-}
+int SetBkMode(HDC dc, int mode) { return Exchange(dc, &DcState::mode, mode, 0); }
 
 int GetBkMode(HDC dc) {
   DeviceContext* d = DcOf(dc);
