@@ -4,7 +4,12 @@
 #include "core/event_table.h"
 #include "core/host_call.h"
 #include "core/plugin_entry.h"
+#include "core/place_removal.h"
 #include "core/plugin_state.h"
+#include "core/recent_file_store.h"
+#include "core/recent_provider.h"
+#include "core/settings_key_layout.h"
+#include "core/site_registry.h"
 #include "core/resource_module.h"
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
@@ -24,8 +29,9 @@ std::unique_ptr<HostEventTableBuffer> MakeAppEventTable() {
 }
 
 std::unique_ptr<HostEventTableBuffer> MakePlaceEventTable() {
-  // RemovePlace (+16) is filled by the places store.
-  return std::make_unique<HostEventTableBuffer>(HostPlaceEventTable::kSize);
+  auto table = std::make_unique<HostEventTableBuffer>(HostPlaceEventTable::kSize);
+  table->Set<HostPlaceEventTable::RemovePlaceHandler>(HostPlaceEventTable::RemovePlace, &OnPlaceRemoved);
+  return table;
 }
 
 std::unique_ptr<HostEventTableBuffer> MakeMessageFilterTable() {
@@ -41,8 +47,12 @@ std::unique_ptr<HostEventTableBuffer> MakeDocEventTable() {
 }
 
 std::unique_ptr<HostEventTableBuffer> MakeRecentProviderTable() {
-  // SetItemPinned (+16) and RemoveItem (+24) are filled by the recent-file store.
-  return std::make_unique<HostEventTableBuffer>(HostRecentFileProviderTable::kSize);
+  auto table = std::make_unique<HostEventTableBuffer>(HostRecentFileProviderTable::kSize);
+  table->Set<HostRecentFileProviderTable::SetItemPinnedHandler>(HostRecentFileProviderTable::SetItemPinned,
+                                                                &OnRecentItemPinChanged);
+  table->Set<HostRecentFileProviderTable::RemoveItemHandler>(HostRecentFileProviderTable::RemoveItem,
+                                                             &OnRecentItemRemoved);
+  return table;
 }
 }  // namespace
 
@@ -84,6 +94,16 @@ void RegisterWithHost() {
 
   CoInitialize(nullptr);
   AfxEnableControlContainer();
+
+  CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();
+  registry.m_serviceName = SettingsKeyLayout::kGoogleService;
+  registry.Reload();
+
+  CRecentFileStore& recentFiles = GetRecentFileStore();
+  recentFiles.m_serviceName = SettingsKeyLayout::kGoogleService;
+  recentFiles.m_maxCount = 50;
+  recentFiles.m_registered = false;
+  recentFiles.RebuildHostList();
 
   ChooseConfigurationSet();
   LookUpGoogleScope();

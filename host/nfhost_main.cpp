@@ -7,6 +7,7 @@
 
 #include "host/describe.h"
 #include "host/reference_host.h"
+#include "host/show_stores.h"
 
 namespace {
 std::string DefaultModulePath(const char* argv0) {
@@ -19,9 +20,13 @@ std::string DefaultModulePath(const char* argv0) {
 
 void Usage() {
   std::puts(
-      "usage: nfhost [--module PATH] [--describe | --demo] [--classic] [--no-file-page] [--disabled] [--verbose]\n"
+      "usage: nfhost [--module PATH] [--describe | --demo | --show-stores] [--profile DIR] [--classic]\n"
+      "              [--no-file-page] [--disabled] [--verbose]\n"
       "  --describe   load the module and print what it registered (default)\n"
       "  --demo       the built-in demonstration\n"
+      "  --show-stores  print the accounts (without their tokens), recent folders and recent files kept in\n"
+      "               the settings file, without loading the module\n"
+      "  --profile DIR  the host's profile folder (default $XDG_CONFIG_HOME/nfhost or ~/.config/nfhost)\n"
       "  --classic    the host runs its classic interface instead of the ribbon\n"
       "  --no-file-page  the active frame has no File page\n"
       "  --disabled   the host has this plug-in switched off\n"
@@ -32,12 +37,17 @@ void Usage() {
 int main(int argc, char** argv) {
   nf::host::HostOptions options;
   std::string modulePath = DefaultModulePath(argv[0]);
+  bool showStores = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--module" && i + 1 < argc) {
       modulePath = argv[++i];
     } else if (arg == "--describe" || arg == "--demo") {
       // The demonstration grows with the module; for now both describe the plug-in.
+    } else if (arg == "--show-stores") {
+      showStores = true;
+    } else if (arg == "--profile" && i + 1 < argc) {
+      options.profileFolder = argv[++i];
     } else if (arg == "--classic") {
       options.ribbonUi = false;
     } else if (arg == "--no-file-page") {
@@ -58,10 +68,16 @@ int main(int argc, char** argv) {
 
   options.drawProgress = isatty(STDERR_FILENO) != 0;
   nf::host::ReferenceHost host(options);
+  if (showStores) {
+    std::fputs(nf::host::DescribeStores(host.settings()).c_str(), stdout);
+    return 0;
+  }
   host.driver().echo = true;
   if (!host.Load(modulePath)) return 1;
   bool started = host.Start();
   std::fputs(nf::host::DescribePlugin(host).c_str(), stdout);
+  std::fputs(nf::host::DescribeRecentList(host.recentFiles()).c_str(), stdout);
+  std::fputs(nf::host::DescribeStores(host.settings()).c_str(), stdout);
   host.Stop();
   if (!started) {
     std::fputs("The module refused to start.\n", stderr);

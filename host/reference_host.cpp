@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "host/startup_interfaces.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/open_file_locks.h"
 #include "platform/win32/window.h"
 
 namespace nf::host {
@@ -35,6 +37,7 @@ HWND CreateMainWindow(const std::u16string& title) {
 ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options)) {
   if (g_current) throw std::logic_error("one reference host at a time");
   g_current = this;
+  settings_ = std::make_unique<SettingsStore>(options_.profileFolder.value_or(DefaultProfileFolder()));
   manager_ = MakeManager();
   frames_.resize(1);
   progress_.drawOnTerminal = options_.drawProgress;
@@ -49,6 +52,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
 
 ReferenceHost::~ReferenceHost() {
   Stop();
+  for (const std::u16string& path : heldFiles_) nf::ReleaseFileHold(path);
   if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
   nf::SetUiDriver(previousDriver_);
   nf::SetDebugOutputSink(nullptr);
@@ -70,6 +74,50 @@ void ReferenceHost::RegisterAllServices() {
   ProvideProgressServices(services_);
   ProvideUiServices(services_);
   ProvideXmlServices(services_);
+  ProvideSettingsServices(services_);
+  ProvideRecentFileServices(services_);
+}
+
+std::optional<int32_t> ReferenceHost::ClickRecentItem(const std::string& category, const std::u16string& data) {
+  if (unloadCallbackDone_ || !module_) {
+    ++handlerCallsAfterUnload_;
+    return std::nullopt;
+  }
+  const RecentItem* item = recentFiles_.Find(category, data);
+  if (!item || !item->onClick) return std::nullopt;
+  // The handler may rebuild the list; it gets the host's own copy of the data.
+  HostRecentItemClickHandler onClick = item->onClick;
+  std::u16string copy = item->data;
+  return onClick(copy.c_str());
+}
+
+std::optional<int32_t> ReferenceHost::PinRecentItem(const std::string& category, const std::u16string& data,
+                                                    bool pinned) {
+  std::string c = category;
+  std::u16string d = data;
+  return CallHandler<HostRecentFileProviderTable::SetItemPinnedHandler>(
+      "recent-provider", HostRecentFileProviderTable::SetItemPinned, handlerHostArgument(), c.c_str(),
+      static_cast<void*>(nullptr), d.c_str(), static_cast<int32_t>(pinned ? 1 : 0));
+}
+
+std::optional<int32_t> ReferenceHost::RemoveRecentItem(const std::string& category, const std::u16string& data) {
+  std::string c = category;
+  std::u16string d = data;
+  return CallHandler<HostRecentFileProviderTable::RemoveItemHandler>(
+      "recent-provider", HostRecentFileProviderTable::RemoveItem, handlerHostArgument(), c.c_str(),
+      static_cast<void*>(nullptr), d.c_str());
+}
+
+void ReferenceHost::HoldFileOpen(const std::u16string& path) {
+  nf::HoldFileOpen(path);
+  heldFiles_.push_back(path);
+}
+
+bool ReferenceHost::ReleaseFile(const std::u16string& path) {
+  auto it = std::find(heldFiles_.begin(), heldFiles_.end(), path);
+  if (it == heldFiles_.end()) return false;
+  heldFiles_.erase(it);
+  return nf::ReleaseFileHold(path);
 }
 
 bool ReferenceHost::Load(const std::string& modulePath) {
@@ -167,6 +215,13 @@ RegisteredTable& ReferenceHost::AddTable(const std::string& kind, const void* ta
   t.handle = handle;
   tables_.push_back(std::move(t));
   return tables_.back();
+}
+
+HostRegistration ReferenceHost::RegisterTableWithHandle(const std::string& kind, const void* table) {
+  if (!table) return nullptr;
+  HostRegistration handle = NewRegistrationHandle();
+  AddTable(kind, table, handle);
+  return handle;
 }
 
 bool ReferenceHost::UnregisterTable(HostRegistration handle) {

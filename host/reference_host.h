@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "host/progress_bars.h"
+#include "host/recent_list.h"
 #include "host/service_registry.h"
+#include "host/settings_store.h"
 #include "host/string_handles.h"
 #include "host/test_plugins.h"
 #include "host/ui_driver.h"
@@ -64,6 +66,8 @@ struct HostOptions {
   bool drawProgress = false;
   // Echo the module's debugger output to standard error.
   bool echoDebugOutput = false;
+  // The folder of the host's settings file; none: DefaultProfileFolder().
+  std::optional<std::string> profileFolder;
   // The host's interface reads right to left (HostAppIsRightToLeft).
   bool rightToLeft = false;
 };
@@ -133,6 +137,8 @@ class ReferenceHost {
   const std::vector<RegisteredTable>& tables() const { return tables_; }
   const RegisteredTable* FindTable(const std::string& kind) const;
   RegisteredTable& AddTable(const std::string& kind, const void* table, HostRegistration handle = nullptr);
+  // Registers a table that is unregistered by handle, and gives the new handle.
+  HostRegistration RegisterTableWithHandle(const std::string& kind, const void* table);
   // Unregisters by handle; the host reads the table's size word at that moment.
   bool UnregisterTable(HostRegistration handle);
   HostRegistration NewRegistrationHandle() { return reinterpret_cast<HostRegistration>(nextRegistration_++); }
@@ -163,6 +169,20 @@ class ReferenceHost {
 
   // Strings the host's localisation reports instead of the module's own (the text may hold a NUL).
   std::map<int32_t, std::u16string>& stringOverrides() { return stringOverrides_; }
+
+  // The settings store, loaded from the profile folder when the host starts.
+  SettingsStore& settings() { return *settings_; }
+  RecentList& recentFiles() { return recentFiles_; }
+  // The user acts on an item of the recent-file list: a click runs the item's click handler with its data;
+  // pinning and removing go to the registered recent-file provider. Nothing when the item or the
+  // provider is missing; after the unload callback nothing is called and the attempt is counted.
+  std::optional<int32_t> ClickRecentItem(const std::string& category, const std::u16string& data);
+  std::optional<int32_t> PinRecentItem(const std::string& category, const std::u16string& data, bool pinned);
+  std::optional<int32_t> RemoveRecentItem(const std::string& category, const std::u16string& data);
+
+  // Files the host holds open, which cannot be deleted until released (all are released with the host).
+  void HoldFileOpen(const std::u16string& path);
+  bool ReleaseFile(const std::u16string& path);
 
   UiDriver& driver() { return driver_; }
   ProgressBars& progress() { return progress_; }
@@ -199,6 +219,9 @@ class ReferenceHost {
   void RegisterAllServices();
 
   HostOptions options_;
+  std::unique_ptr<SettingsStore> settings_;
+  RecentList recentFiles_;
+  std::vector<std::u16string> heldFiles_;
   ServiceRegistry services_;
   StringHandles strings_;
   HostHftManager manager_{};

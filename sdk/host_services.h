@@ -8,6 +8,7 @@
 #include "sdk/services/plugin.h"
 #include "sdk/services/progress.h"
 #include "sdk/services/recent_files.h"
+#include "sdk/services/settings.h"
 #include "sdk/services/strings.h"
 #include "sdk/services/ui.h"
 #include "sdk/services/xml.h"

@@ -15,6 +15,8 @@ void CFilePageUIPainter::AdoptPlaceTable(std::unique_ptr<HostEventTableBuffer> t
 
 void CFilePageUIPainter::TrackActiveFrame() {}
 
+void CFilePageUIPainter::RemovePlace(const std::u16string&, CDocStoreSiteInfoRegistry&) {}
+
 namespace {
 nf::FirstUse<CFilePageUIPainter> g_painter(u"File-page painter");
 }

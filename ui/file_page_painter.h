@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 #include "core/event_table.h"
 #include "sdk/host_types.h"
+
+class CDocStoreSiteInfoRegistry;
 
 class CFilePageUIPainter {
  public:
@@ -20,6 +23,11 @@ class CFilePageUIPainter {
 
   // Follows the host's active frame.
   void TrackActiveFrame();
+
+  // The place of an account is being removed (place key "Google_" and the account key): its place and
+  // pages leave the File page and the pages are detached from the registry. The File page's places are
+  // not built yet, so there is nothing to remove; this is where that removal goes.
+  void RemovePlace(const std::u16string& placeKey, CDocStoreSiteInfoRegistry& registry);
 
   std::unique_ptr<HostEventTableBuffer> m_placeTable;
   HostRegistration m_placeTableHandle = nullptr;

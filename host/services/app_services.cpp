@@ -2,7 +2,6 @@
 #include "host/reference_host.h"
 #include "host/services/services.h"
 #include "sdk/services/app.h"
-#include "sdk/services/recent_files.h"
 
 namespace nf::host {
 namespace {
@@ -40,14 +39,6 @@ int32_t RegisterMessageFilter(const void* table) {
 int32_t IsRibbonUi() { return Host().options().ribbonUi ? 1 : 0; }
 int32_t IsRightToLeft() { return Host().options().rightToLeft ? 1 : 0; }
 HostFilePage GetFilePage(HostFrame frame) { return Host().FilePageOf(frame); }
-
-HostRegistration RegisterRecentProvider(const void* table) {
-  if (!table) return nullptr;
-  HostRegistration handle = Host().NewRegistrationHandle();
-  Host().AddTable("recent-provider", table, handle);
-  return handle;
-}
-void UnregisterRecentProvider(HostRegistration handle) { Host().UnregisterTable(handle); }
 }  // namespace
 
 void ProvideAppServices(ServiceRegistry& registry) {
@@ -60,8 +51,6 @@ void ProvideAppServices(ServiceRegistry& registry) {
   registry.Provide<HostAppIsRibbonUi>(&IsRibbonUi);
   registry.Provide<HostAppIsRightToLeft>(&IsRightToLeft);
   registry.Provide<HostAppGetFilePage>(&GetFilePage);
-  registry.Provide<HostRecentFileRegisterProvider>(&RegisterRecentProvider);
-  registry.Provide<HostRecentFileUnregisterProvider>(&UnregisterRecentProvider);
 }
 
 }  // namespace nf::host

@@ -7,12 +7,7 @@ namespace nf::host {
 namespace {
 ReferenceHost& Host() { return ReferenceHost::Current(); }
 
-HostRegistration RegisterPlaceEvents(const void* table) {
-  if (!table) return nullptr;
-  HostRegistration handle = Host().NewRegistrationHandle();
-  Host().AddTable("place", table, handle);
-  return handle;
-}
+HostRegistration RegisterPlaceEvents(const void* table) { return Host().RegisterTableWithHandle("place", table); }
 void UnregisterPlaceEvents(HostRegistration handle) { Host().UnregisterTable(handle); }
 }  // namespace
 

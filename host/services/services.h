@@ -14,5 +14,7 @@ void ProvideFilePageServices(ServiceRegistry& registry);
 void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
 void ProvideXmlServices(ServiceRegistry& registry);
+void ProvideSettingsServices(ServiceRegistry& registry);
+void ProvideRecentFileServices(ServiceRegistry& registry);
 
 }  // namespace nf::host

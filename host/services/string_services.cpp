@@ -125,6 +125,12 @@ void WideFromByte(HostByteString bytes, HostWideString* out) {
   HostByteStringRec* rec = Strings().Byte(bytes);
   FillWide(out, rec ? Utf8ToUtf16(rec->bytes) : std::u16string());
 }
+
+int32_t WideCompare(HostWideString handle, const char16_t* text) {
+  HostWideStringRec* rec = Strings().Wide(handle);
+  int c = (rec ? rec->text : std::u16string()).compare(text ? text : u"");
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
 }  // namespace
 
 void ProvideStringServices(ServiceRegistry& registry) {
@@ -143,6 +149,7 @@ void ProvideStringServices(ServiceRegistry& registry) {
   registry.Provide<HostWideStringToUtf8>(&WideToUtf8);
   registry.Provide<HostWideStringGetChars>(&WideGetChars);
   registry.Provide<HostWideStringFromByteString>(&WideFromByte);
+  registry.Provide<HostWideStringCompare>(&WideCompare);
 }
 
 }  // namespace nf::host

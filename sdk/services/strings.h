@@ -25,6 +25,10 @@ NF_HOST_SERVICE(HostWideStringToUtf8, 18, 40, void(HostWideString text, HostByte
 NF_HOST_SERVICE(HostWideStringGetChars, 18, 42, const char16_t*(HostWideString handle));
 // The host's 8-bit form back to wide text.
 NF_HOST_SERVICE(HostWideStringFromByteString, 18, 45, void(HostByteString bytes, HostWideString* out));
+// Selectors without a fixed number follow the numbered ones in alphabetical order: 46 AppendChars,
+// 47 Compare, 48 Equals, 49 IsEmpty, 50 SetChars.
+// Compares code units exactly: 0 when equal, negative or positive as the handle's text sorts before or after.
+NF_HOST_SERVICE(HostWideStringCompare, 18, 47, int32_t(HostWideString handle, const char16_t* text));
 
 // The scope helpers the module's code is written with.
 using MakeHostWideString = HostWideStringNewFromChars;

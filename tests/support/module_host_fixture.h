@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/reference_host.h"
+#include "tests/support/test_profile.h"
 
 namespace nf::test {
 
@@ -15,10 +16,18 @@ class ModuleHostTest : public ::testing::Test {
   void MakeHost(nf::host::HostOptions options = {});
   // MakeHost with the given options (if no host yet), then the start-up sequence; asserts it was accepted.
   void StartModule(nf::host::HostOptions options = {});
+  // Stops the module and the host, then starts a new host on the same profile, as after a restart.
+  void RestartModule();
   void TearDown() override;
+
+  // The test's own settings file, data-protection key and scratch space, made by the first MakeHost
+  // unless the options name a profile folder.
+  TestProfile& profile();
 
   nf::host::ReferenceHost& host() { return *host_; }
   std::unique_ptr<nf::host::ReferenceHost> host_;
+  std::unique_ptr<TestProfile> profile_;
+  nf::host::HostOptions options_;
 };
 
 }  // namespace nf::test

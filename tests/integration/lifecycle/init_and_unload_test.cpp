@@ -138,7 +138,10 @@ TEST_F(ModuleHostTest, TeardownReleasesFirstUseObjectsNewestFirstThenLoadTimeVal
     std::string text = nf::Utf16ToUtf8(line);
     if (text.rfind("Nimbusfolio: ", 0) == 0) lines.push_back(text);
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"Nimbusfolio: released File-page painter\n",
+  EXPECT_EQ(lines, (std::vector<std::string>{"Nimbusfolio: released string localisation handle\n",
+                                             "Nimbusfolio: released recent-file store\n",
+                                             "Nimbusfolio: released places store\n",
+                                             "Nimbusfolio: released File-page painter\n",
                                              "Nimbusfolio: released plug-in state\n",
                                              "Nimbusfolio: load-time values released\n"}));
 }

@@ -69,10 +69,11 @@ TEST_F(InProcessModuleTest, BusyCursorEndsWithTheNormalCursor) {
 
 TEST_F(InProcessModuleTest, StringHandleIsMadeOnceAndReleasedAtTeardown) {
   StartModule();
-  size_t before = host().LiveLangCount();
+  // The dialog handle of init and the string handle, first used for the recent-file category's title.
+  EXPECT_EQ(host().LiveLangCount(), 2u);
   HostLang first = GetLocalizationHandle();
   EXPECT_EQ(GetLocalizationHandle(), first);
-  EXPECT_EQ(host().LiveLangCount(), before + 1);
+  EXPECT_EQ(host().LiveLangCount(), 2u);
   host().Stop();
   EXPECT_EQ(host().LiveLangCount(), 0u);
   EXPECT_EQ(host().LangMisuses(), 0);

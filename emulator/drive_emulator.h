@@ -1,0 +1,129 @@
+// Google's OAuth 2.0 and Drive v2 on loopback, over HTTPS with a test CA of its own, for tests, the demo
+// and the drive-emulator program. Clients reach it under Google's real host names through a connect-to
+// map (curl --connect-to syntax) and trust it through CaFile().
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/client_config.h"
+#include "emulator/content.h"
+#include "emulator/test_ca.h"
+
+namespace nf::emu {
+
+inline constexpr const char* kApiHost = "www.googleapis.com";
+inline constexpr const char* kAuthHost = "accounts.google.com";
+inline constexpr const char* kFolderMimeType = "application/vnd.google-apps.folder";
+
+struct FileOptions {
+  bool trashed = false;
+  bool hidden = false;
+  std::string modifiedDate;  // RFC 3339, e.g. "2024-01-15T10:30:00.000Z"; empty: now
+};
+
+struct FileInfo {
+  std::string id;
+  std::string title;
+  std::string mimeType;
+  std::vector<std::string> parents;
+  bool trashed = false;
+  bool hidden = false;
+  std::string ownerEmail;
+  std::string modifiedDate;
+  uint64_t size = 0;
+  uint64_t version = 0;
+};
+
+struct TokenPair {
+  std::string accessToken;
+  std::string refreshToken;
+};
+
+// Which requests a fault applies to: empty fields match anything; path is a prefix of the request path.
+struct FaultMatch {
+  std::string method;
+  std::string path;
+};
+
+struct LoggedRequest {
+  std::string method;
+  std::string host;
+  std::string path;
+  std::string query;                     // with the values of tokens, codes and secrets replaced
+  std::vector<std::string> headerNames;  // names only
+  uint64_t bodyLength = 0;
+  int status = 0;
+};
+
+class DriveEmulator {
+ public:
+  explicit DriveEmulator(std::vector<OAuthClient> clients = {});
+  ~DriveEmulator();
+  DriveEmulator(const DriveEmulator&) = delete;
+  DriveEmulator& operator=(const DriveEmulator&) = delete;
+
+  // Makes the CA and certificates, writes the CA file and listens on 127.0.0.1 (port 0: a free one).
+  bool Start(int port = 0);
+  void Stop();
+  int Port() const;
+  std::vector<std::string> HostNames() const;
+  std::string ConnectToMap() const;  // for NF_WINHTTP_CONNECT_TO and curl --connect-to
+  std::string CaFile() const;
+
+  void AddClient(OAuthClient client);
+
+  // Accounts and their drives.
+  void AddUser(const std::string& email, const std::string& displayName);
+  std::string RootFolderId(const std::string& email) const;
+  std::string AddFolder(const std::string& email, const std::string& parentId, const std::string& title,
+                        const FileOptions& options = {});
+  std::string AddFile(const std::string& email, const std::string& parentId, const std::string& title,
+                      const std::string& mimeType, std::string content, const FileOptions& options = {});
+  // A file of the given size whose bytes are FillPattern(seed, ...).
+  std::string AddPatternFile(const std::string& email, const std::string& parentId, const std::string& title,
+                             const std::string& mimeType, uint64_t size, uint32_t seed,
+                             const FileOptions& options = {});
+  std::optional<FileInfo> GetFile(const std::string& id) const;
+  std::vector<FileInfo> Children(const std::string& folderId) const;
+  std::optional<std::string> ReadFile(const std::string& id) const;
+  std::string FileSha256(const std::string& id) const;
+  bool SetTrashed(const std::string& id, bool trashed);
+
+  // OAuth without a browser: a code as the authorisation endpoint would give it (redirect empty: the
+  // client's first one; challenge empty: no PKCE), or tokens straight away.
+  std::string IssueAuthCode(const std::string& email, const std::string& clientId, std::string redirectUri = "",
+                            const std::string& codeChallenge = "", const std::string& challengeMethod = "S256");
+  TokenPair IssueTokens(const std::string& email, const std::string& clientId);
+  // Who signs in at the authorisation endpoint (default: the first user), and whether they refuse.
+  void SetSignInUser(const std::string& email);
+  void SetConsentRefused(bool refused);
+  void SetAccessTokenLifetime(std::chrono::seconds lifetime);
+  void ExpireAccessTokens();
+  void RevokeToken(const std::string& token);  // a refresh token takes its access tokens along
+
+  // Faults, each for count requests (or handshakes); the result names it for FaultHits.
+  int FailWithStatus(const FaultMatch& match, int status, const std::string& reason, int count = 1);
+  int DropAfterBodyBytes(const FaultMatch& match, uint64_t bytes, int count = 1);   // FIN after the bytes
+  int ResetAfterBodyBytes(const FaultMatch& match, uint64_t bytes, int count = 1);  // RST after the bytes
+  int Stall(const FaultMatch& match, std::chrono::milliseconds duration, int count = 1);
+  int CloseBeforeAnswer(const FaultMatch& match, int count = 1);
+  // Digest authentication on matching requests until count of them have been let through.
+  int RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count = 1);
+  int ServeCertificate(ServerCertificate certificate, int count = 1);
+  int FaultHits(int fault) const;
+
+  std::vector<LoggedRequest> RequestLog() const;
+  void ClearRequestLog();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace nf::emu

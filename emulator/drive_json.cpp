@@ -1,0 +1,102 @@
+#include "emulator/drive_json.h"
+#include "emulator/text_util.h"
+
+#include <cjson/cJSON.h>
+
+#include <functional>
+
+namespace nf::emu {
+namespace {
+
+const char* kFilesBase = "https://www.googleapis.com/drive/v2/files/";
+
+cJSON* UserJson(const Account& account) {
+  cJSON* user = cJSON_CreateObject();
+  cJSON_AddStringToObject(user, "kind", "drive#user");
+  cJSON_AddStringToObject(user, "displayName", account.displayName.c_str());
+  cJSON_AddStringToObject(user, "emailAddress", account.email.c_str());
+  cJSON_AddBoolToObject(user, "isAuthenticatedUser", true);
+  cJSON_AddStringToObject(user, "permissionId", account.permissionId.c_str());
+  return user;
+}
+
+cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string& rootId) {
+  cJSON* file = cJSON_CreateObject();
+  cJSON_AddStringToObject(file, "kind", "drive#file");
+  cJSON_AddStringToObject(file, "id", item.id.c_str());
+  std::string etag = "\"" + std::to_string(std::hash<std::string>{}(item.id + "/" + std::to_string(item.version))) + "\"";
+  cJSON_AddStringToObject(file, "etag", etag.c_str());
+  cJSON_AddStringToObject(file, "selfLink", SelfLink(item.id).c_str());
+  cJSON_AddStringToObject(file, "title", item.title.c_str());
+  cJSON_AddStringToObject(file, "mimeType", item.mimeType.c_str());
+  cJSON* labels = cJSON_AddObjectToObject(file, "labels");
+  cJSON_AddBoolToObject(labels, "starred", false);
+  cJSON_AddBoolToObject(labels, "hidden", item.hidden);
+  cJSON_AddBoolToObject(labels, "trashed", item.trashed);
+  cJSON_AddBoolToObject(labels, "restricted", false);
+  cJSON_AddBoolToObject(labels, "viewed", true);
+  cJSON_AddStringToObject(file, "createdDate", item.createdDate.c_str());
+  cJSON_AddStringToObject(file, "modifiedDate", item.modifiedDate.c_str());
+  cJSON_AddStringToObject(file, "modifiedByMeDate", item.modifiedDate.c_str());
+  cJSON* parents = cJSON_AddArrayToObject(file, "parents");
+  for (const std::string& parent : item.parents) {
+    cJSON* ref = cJSON_CreateObject();
+    cJSON_AddStringToObject(ref, "kind", "drive#parentReference");
+    cJSON_AddStringToObject(ref, "id", parent.c_str());
+    cJSON_AddStringToObject(ref, "selfLink", (SelfLink(item.id) + "/parents/" + parent).c_str());
+    cJSON_AddStringToObject(ref, "parentLink", SelfLink(parent).c_str());
+    cJSON_AddBoolToObject(ref, "isRoot", parent == rootId);
+    cJSON_AddItemToArray(parents, ref);
+  }
+  cJSON* owners = cJSON_AddArrayToObject(file, "owners");
+  cJSON_AddItemToArray(owners, UserJson(owner));
+  cJSON_AddItemToArray(cJSON_AddArrayToObject(file, "ownerNames"), cJSON_CreateString(owner.displayName.c_str()));
+  if (IsGoogleNative(item.mimeType)) {
+    if (!IsFolder(item.mimeType)) {
+      cJSON* links = cJSON_AddObjectToObject(file, "exportLinks");
+      cJSON_AddStringToObject(links, "application/pdf", (SelfLink(item.id) + "/export?mimeType=application/pdf").c_str());
+    }
+  } else if (item.content) {
+    cJSON_AddStringToObject(file, "downloadUrl", (SelfLink(item.id) + "?alt=media").c_str());
+    cJSON_AddStringToObject(file, "fileSize", std::to_string(item.content->Size()).c_str());
+  }
+  return file;
+}
+
+}  // namespace
+
+std::string SelfLink(const std::string& id) { return kFilesBase + id; }
+
+std::string FileJson(const DriveItem& item, const Account& owner, const std::string& rootId) {
+  return PrintAndFree(FileObject(item, owner, rootId));
+}
+
+std::string FileListJson(const std::vector<DriveItem>& items, const Account& owner, const std::string& rootId,
+                         const std::string& nextPageToken, const std::string& nextLink) {
+  cJSON* list = cJSON_CreateObject();
+  cJSON_AddStringToObject(list, "kind", "drive#fileList");
+  cJSON_AddStringToObject(list, "etag", "\"emulatorList\"");
+  cJSON_AddStringToObject(list, "selfLink", "https://www.googleapis.com/drive/v2/files");
+  if (!nextPageToken.empty()) {
+    cJSON_AddStringToObject(list, "nextPageToken", nextPageToken.c_str());
+    cJSON_AddStringToObject(list, "nextLink", nextLink.c_str());
+  }
+  cJSON* array = cJSON_AddArrayToObject(list, "items");
+  for (const DriveItem& item : items) cJSON_AddItemToArray(array, FileObject(item, owner, rootId));
+  return PrintAndFree(list);
+}
+
+std::string AboutJson(const Account& account) {
+  cJSON* about = cJSON_CreateObject();
+  cJSON_AddStringToObject(about, "kind", "drive#about");
+  cJSON_AddStringToObject(about, "selfLink", "https://www.googleapis.com/drive/v2/about");
+  cJSON_AddStringToObject(about, "name", account.displayName.c_str());
+  cJSON_AddItemToObject(about, "user", UserJson(account));
+  cJSON_AddStringToObject(about, "quotaBytesTotal", "16106127360");
+  cJSON_AddStringToObject(about, "quotaBytesUsed", "0");
+  cJSON_AddStringToObject(about, "rootFolderId", account.rootId.c_str());
+  cJSON_AddStringToObject(about, "permissionId", account.permissionId.c_str());
+  return PrintAndFree(about);
+}
+
+}  // namespace nf::emu

@@ -1,0 +1,50 @@
+// Faults a test asked for: each applies to a bounded number of matching requests (or handshakes) and
+// counts how often it was hit.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "emulator/drive_emulator.h"
+
+namespace nf::emu {
+
+enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate };
+
+struct Fault {
+  int id = 0;
+  FaultKind kind = FaultKind::Status;
+  FaultMatch match;
+  int remaining = 1;
+  int hits = 0;
+  int status = 0;
+  std::string reason;
+  uint64_t bytes = 0;
+  std::chrono::milliseconds duration{0};
+  std::string user, password, nonce;
+  ServerCertificate certificate = ServerCertificate::Trusted;
+};
+
+class FaultTable {
+ public:
+  int Add(Fault fault);
+  int Hits(int id) const;
+  // The first answer fault (status, drop, reset, stall, close) for the request, counted as hit.
+  std::optional<Fault> TakeAnswerFault(const std::string& method, const std::string& path);
+  // The Digest guard over the request, if any; not counted.
+  std::optional<Fault> DigestGuard(const std::string& method, const std::string& path) const;
+  void CountChallenge(int id);
+  void CountAcceptance(int id);
+  std::optional<ServerCertificate> TakeCertificate();
+
+ private:
+  static bool Matches(const Fault& fault, const std::string& method, const std::string& path);
+  mutable std::mutex mutex_;
+  std::vector<Fault> faults_;
+  int nextId_ = 1;
+};
+
+}  // namespace nf::emu

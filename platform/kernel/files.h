@@ -1,0 +1,66 @@
+// Kernel stand-in: the temporary path, long path names, directories, file deletion, attributes and file
+// search. Paths are this platform's ('/' separates levels). As on the platform the module was written for,
+// a file that the host holds open cannot be deleted (platform/kernel/open_file_locks.h).
+#pragma once
+
+#include "platform/base/win_errors.h"
+#include "platform/base/wintypes.h"
+
+constexpr DWORD MAX_PATH = 260;
+
+
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  WCHAR cFileName[MAX_PATH];
+  WCHAR cAlternateFileName[14];
+};
+
+// Both give the length without the terminator when the text fits the buffer (in characters), else the
+// size needed including the terminator; 0 on failure (last error set).
+// The user's temporary folder ($TMPDIR, else /tmp), ending with a separator.
+DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer);
+// The canonical form of an existing path (links resolved); a trailing separator is kept.
+DWORD GetLongPathNameW(LPCWSTR shortPath, LPWSTR longPath, DWORD bufferLength);
+// Length without the terminator, or the size needed; 0 with ERROR_ENVVAR_NOT_FOUND when unset.
+DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size);
+
+// New directories are private to the user (mode 0700).
+BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
+// Removes an empty directory only.
+BOOL RemoveDirectoryW(LPCWSTR path);
+// Fails with ERROR_SHARING_VIOLATION for a file the host holds open.
+BOOL DeleteFileW(LPCWSTR path);
+DWORD GetFileAttributesW(LPCWSTR path);
+// FILE_ATTRIBUTE_READONLY takes away write permission; any other set gives the owner write permission.
+BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
+
+// The last component may hold the wildcards '*' and '?'; without them the search finds the entry itself.
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
+BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data);
+BOOL FindClose(HANDLE search);
+
+namespace nf {
+// Search handles handed out and not yet closed.
+int OpenFindHandleCount();
+}  // namespace nf

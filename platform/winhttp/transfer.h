@@ -1,0 +1,92 @@
+// One HTTP exchange on a libcurl multi handle, driven by the caller's thread. The body goes out one
+// offered piece at a time and comes in one curl chunk at a time: curl is paused in either direction
+// while the caller has not given or taken the next piece, so memory stays bounded.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nf::winhttp {
+
+struct ResponseHead {
+  long status = 0;
+  std::string statusText;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string raw;  // status line and header lines, each ending in CRLF, then an empty line
+};
+
+class Transfer {
+ public:
+  enum class Wait { Ready, Finished, TimedOut };
+
+  Transfer();
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  // The easy handle, to be configured between Stop and Start. Start installs the callbacks.
+  CURL* Easy() { return easy_; }
+  void Start(uint64_t bodyLength);
+  void Stop();
+  bool Active() const { return active_; }
+
+  // Runs curl until ready() holds, the exchange ends, or nothing moves for idleTimeout once connected.
+  Wait DriveUntil(const std::function<bool()>& ready, std::chrono::milliseconds idleTimeout);
+
+  // Makes bytes available to the upload and drives until curl has taken all of them.
+  Wait Offer(const char* data, size_t length, std::chrono::milliseconds idleTimeout);
+
+  bool Connected() const { return connected_; }
+  bool WantsBody() const { return sendPaused_; }
+  uint64_t BodyLength() const { return bodyLength_; }
+  uint64_t Uploaded() const { return uploaded_; }
+  bool HeadComplete() const { return headComplete_; }
+  bool Finished() const { return finished_; }
+  CURLcode Result() const { return result_; }
+  // The exchange ended because the peer reset the connection (rather than closing it).
+  bool PeerReset() const;
+  const ResponseHead& Head() const { return head_; }
+
+  size_t Buffered() const { return received_.size() - receivedOffset_; }
+  // Copies up to length buffered bytes out and lets curl deliver the next chunk once all are taken.
+  size_t Take(char* out, size_t length);
+
+ private:
+  static size_t OnRead(char* buffer, size_t size, size_t count, void* self);
+  static size_t OnWrite(char* data, size_t size, size_t count, void* self);
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+  static int OnPrereq(void* self, char*, char*, int, int);
+  static int OnSeek(void*, curl_off_t, int);
+  void Unpause();
+  void CollectMessages();
+
+  CURLM* multi_ = nullptr;
+  CURL* easy_ = nullptr;
+  bool active_ = false;
+  bool connected_ = false;
+  bool finished_ = false;
+  CURLcode result_ = CURLE_OK;
+  uint64_t activity_ = 0;
+
+  uint64_t bodyLength_ = 0;
+  uint64_t uploaded_ = 0;
+  const char* offer_ = nullptr;
+  size_t offerLength_ = 0;
+  size_t offerTaken_ = 0;
+  bool sendPaused_ = false;
+
+  bool headComplete_ = false;
+  ResponseHead head_;
+  std::string received_;
+  size_t receivedOffset_ = 0;
+  bool receivePaused_ = false;
+  char errorText_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace nf::winhttp

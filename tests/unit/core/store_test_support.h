@@ -1,0 +1,65 @@
+// Shared pieces of the store tests: seeding the host's settings store and watching the places store.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/observer.h"
+#include "core/site_registry.h"
+#include "host/reference_host.h"
+
+namespace nf::test {
+
+inline const std::u16string kSites = u"Google-Docs\\Sites";
+inline const std::u16string kRecent = u"Google-Docs\\RecentFile";
+inline const std::u16string kPinned = u"Google-Docs\\RecentFile\\Pinned";
+
+// Records what each notification showed, and runs an optional action inside Update. Made with a subject,
+// it is attached for its lifetime.
+struct RecordingObserver : CObserver {
+  RecordingObserver() = default;
+  explicit RecordingObserver(CSubject& subject) : subject_(&subject) { subject.Attach(this); }
+  ~RecordingObserver() override {
+    if (subject_) subject_->Detach(this);
+  }
+  RecordingObserver(const RecordingObserver&) = delete;
+  RecordingObserver& operator=(const RecordingObserver&) = delete;
+
+  struct Call {
+    bool removing;
+    std::u16string lastChanged;
+  };
+  std::vector<Call> calls;
+  std::function<void()> action;
+  void Update(CSubject* subject) override {
+    auto* registry = static_cast<CDocStoreSiteInfoRegistry*>(subject);
+    calls.push_back({registry->m_removingSite, registry->m_lastChangedSite});
+    if (action) action();
+  }
+
+ private:
+  CSubject* subject_ = nullptr;
+};
+
+inline std::vector<std::u16string> ValueNames(nf::host::ReferenceHost& host, const std::u16string& key) {
+  std::vector<std::u16string> names;
+  if (const auto* values = host.settings().ValuesOf(key)) {
+    for (const auto& [name, data] : *values) names.push_back(name);
+  }
+  return names;
+}
+
+// The registry with "Google Drive" current and reloaded, as start-up leaves it.
+inline CDocStoreSiteInfoRegistry& GoogleRegistry() {
+  CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();
+  registry.m_serviceName = u"Google Drive";
+  registry.Reload();
+  return registry;
+}
+
+// Refresh tokens never reach test output, so comparisons of tokens print nothing of them.
+inline bool SameToken(const std::u16string& a, const std::u16string& b) { return a == b; }
+
+}  // namespace nf::test

@@ -1,0 +1,168 @@
+#include <openssl/evp.h>
+
+#include "emulator/incoming.h"
+#include "tests/unit/emulator/emulator_fixture.h"
+
+namespace nf::test {
+namespace {
+
+using emu::PercentEncode;
+
+class OAuth : public EmulatorContract {
+ protected:
+  static std::string AuthorizeTarget(const std::string& clientId, const std::string& redirect, const std::string& extra = "") {
+    return "/o/oauth2/auth?client_id=" + clientId + "&redirect_uri=" + redirect + "&scope=" + kScope +
+           "&response_type=code&access_type=offline&approval_prompt=force" + extra;
+  }
+  // The module's form: every parameter in the query of an empty form POST, values as they stand.
+  static httplib::Result ExchangeInQuery(const std::string& code, const std::string& secret, const std::string& redirect,
+                                         const std::string& extra = "") {
+    return Post(emu::kApiHost, "/oauth2/v3/token?code=" + code + "&client_id=" + Reader().clientId + "&client_secret=" +
+                                   secret + "&redirect_uri=" + redirect + "&grant_type=authorization_code" + extra,
+                "", "application/x-www-form-urlencoded");
+  }
+  static httplib::Result RefreshInBody(const std::string& refreshToken) {
+    return Post(emu::kApiHost, "/oauth2/v3/token",
+                "refresh_token=" + PercentEncode(refreshToken) + "&client_id=" + Reader().clientId +
+                    "&client_secret=" + Reader().secret + "&redirect_uri=" + PercentEncode(Reader().redirectUris[1]) +
+                    "&grant_type=refresh_token",
+                "application/x-www-form-urlencoded");
+  }
+  static std::string Relay() { return Reader().redirectUris[0]; }
+};
+
+TEST_F(OAuth, ClientsComeFromTheShippedConfiguration) {
+  ASSERT_EQ(clients_.size(), 2u);
+  for (const emu::OAuthClient& client : clients_) {
+    EXPECT_TRUE(client.clientId.ends_with(".apps.googleusercontent.com")) << client.clientId;
+    EXPECT_FALSE(client.secret.empty());
+    ASSERT_EQ(client.redirectUris.size(), 2u);
+    EXPECT_TRUE(client.redirectUris[0].ends_with("-signin.nimbusfolio-relays.com")) << client.redirectUris[0];
+    EXPECT_EQ(client.redirectUris[1], "https://www.kavro.com");
+  }
+}
+
+TEST_F(OAuth, AuthorisationRedirectsWithACodeThatExchangesOnce) {
+  emulator_->SetSignInUser(kAda);
+  auto res = Get(emu::kAuthHost, AuthorizeTarget(Reader().clientId, Relay(), "&state=s%20t"));
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 302);
+  std::string location = res->get_header_value("Location");
+  // The client has decoded the address already.
+  ASSERT_EQ(location.rfind(Relay() + "?code=4/", 0), 0u) << location;
+  EXPECT_NE(location.find("&state=s t"), std::string::npos) << location;
+
+  size_t start = location.find("code=") + 5;
+  std::string code = location.substr(start, location.find('&', start) - start);
+  auto token = ExchangeInQuery(PercentEncode(code), Reader().secret, Relay());
+  ASSERT_TRUE(token);
+  ASSERT_EQ(token->status, 200) << token->body;
+  Json json(token->body);
+  EXPECT_EQ(json.Text("token_type"), "Bearer");
+  EXPECT_FALSE(json.Text("access_token").empty());
+  EXPECT_FALSE(json.Text("refresh_token").empty());
+  EXPECT_GT(cJSON_GetNumberValue(json.At("expires_in")), 0);
+
+  auto again = ExchangeInQuery(PercentEncode(code), Reader().secret, Relay());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 400);
+  EXPECT_EQ(Json(again->body).Text("error"), "invalid_grant");
+}
+
+TEST_F(OAuth, AuthorisationRefusals) {
+  struct Case {
+    const char* name;
+    std::string target;
+    int status;
+    std::string locationPart;  // empty: no redirect at all
+  } cases[] = {
+      {"unknown client", AuthorizeTarget("nobody.apps.googleusercontent.com", Relay()), 401, ""},
+      {"unregistered redirect", AuthorizeTarget(Reader().clientId, "https://evil.example/"), 400, ""},
+      {"other client's relay", AuthorizeTarget(Reader().clientId, clients_[1].redirectUris[0]), 400, ""},
+      {"response type", "/o/oauth2/auth?client_id=" + Reader().clientId + "&redirect_uri=" + Relay() + "&scope=" + kScope + "&response_type=token", 302, "error=unsupported_response_type"},
+      {"scope", "/o/oauth2/auth?client_id=" + Reader().clientId + "&redirect_uri=" + Relay() + "&scope=nonsense&response_type=code", 302, "error=invalid_scope"},
+  };
+  for (const Case& c : cases) {
+    auto res = Get(emu::kAuthHost, c.target);
+    ASSERT_TRUE(res) << c.name;
+    EXPECT_EQ(res->status, c.status) << c.name;
+    if (c.locationPart.empty()) {
+      EXPECT_FALSE(res->has_header("Location")) << c.name;
+    } else {
+      EXPECT_NE(res->get_header_value("Location").find(c.locationPart), std::string::npos) << c.name;
+    }
+  }
+  emulator_->SetConsentRefused(true);
+  auto refused = Get(emu::kAuthHost, AuthorizeTarget(Reader().clientId, Relay()));
+  emulator_->SetConsentRefused(false);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->get_header_value("Location"), Relay() + "?error=access_denied");
+}
+
+TEST_F(OAuth, TokenEndpointChecksSecretRedirectAndVerifier) {
+  std::string code = emulator_->IssueAuthCode(kAda, Reader().clientId);
+  auto wrongSecret = ExchangeInQuery(PercentEncode(code), "not-the-secret", Relay());
+  ASSERT_TRUE(wrongSecret);
+  EXPECT_EQ(wrongSecret->status, 401);
+  EXPECT_EQ(Json(wrongSecret->body).Text("error"), "invalid_client");
+
+  auto wrongRedirect = ExchangeInQuery(PercentEncode(code), Reader().secret, clients_[1].redirectUris[0]);
+  ASSERT_TRUE(wrongRedirect);
+  EXPECT_EQ(wrongRedirect->status, 400);
+  EXPECT_EQ(Json(wrongRedirect->body).Text("error"), "redirect_uri_mismatch");
+
+  // PKCE: the verifier must hash to the challenge given at authorisation.
+  std::string verifier = "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk";
+  std::string challenge = "E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM";
+  std::string pkceCode = emulator_->IssueAuthCode(kAda, Reader().clientId, "", challenge);
+  for (const std::string& wrong : {std::string(), std::string("&code_verifier=wrong-verifier")}) {
+    auto res = ExchangeInQuery(PercentEncode(pkceCode), Reader().secret, Relay(), wrong);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(Json(res->body).Text("error"), "invalid_grant");
+  }
+  auto good = ExchangeInQuery(PercentEncode(pkceCode), Reader().secret, Relay(), "&code_verifier=" + verifier);
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->status, 200) << good->body;
+}
+
+TEST_F(OAuth, RefreshGivesANewAccessTokenUntilRevoked) {
+  emu::TokenPair pair = emulator_->IssueTokens(kAda, Reader().clientId);
+  auto refreshed = RefreshInBody(pair.refreshToken);
+  ASSERT_TRUE(refreshed);
+  ASSERT_EQ(refreshed->status, 200) << refreshed->body;
+  Json json(refreshed->body);
+  std::string fresh = json.Text("access_token");
+  EXPECT_FALSE(fresh.empty());
+  EXPECT_EQ(json.At("refresh_token"), nullptr);
+  auto about = Get(emu::kApiHost, "/drive/v2/about?access_token=" + fresh);
+  ASSERT_TRUE(about);
+  EXPECT_EQ(about->status, 200);
+
+  emulator_->RevokeToken(pair.refreshToken);
+  auto revoked = RefreshInBody(pair.refreshToken);
+  ASSERT_TRUE(revoked);
+  EXPECT_EQ(revoked->status, 400);
+  EXPECT_EQ(Json(revoked->body).Text("error"), "invalid_grant");
+  auto after = Get(emu::kApiHost, "/drive/v2/about?access_token=" + fresh);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 401);
+}
+
+TEST_F(OAuth, ExpiredAccessTokenGetsGooglesAuthError) {
+  std::string token = AdaToken();
+  emulator_->ExpireAccessTokens();
+  auto res = Get(emu::kApiHost, "/drive/v2/about", Bearer(token));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 401);
+  Json json(res->body);
+  EXPECT_EQ(json.Text("error.errors.0.reason"), "authError");
+  EXPECT_EQ(cJSON_GetNumberValue(json.At("error.code")), 401);
+  EXPECT_NE(res->get_header_value("WWW-Authenticate").find("Bearer"), std::string::npos);
+  auto none = Get(emu::kApiHost, "/drive/v2/about");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(Json(none->body).Text("error.errors.0.reason"), "required");
+}
+
+}  // namespace
+}  // namespace nf::test
