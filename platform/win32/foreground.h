@@ -1,7 +1,4 @@
-// The foreground window. Headless: the window last brought to the front is remembered.
+// The foreground window (declared with the other window functions).
 #pragma once
 
-#include "platform/base/wintypes.h"
-
-BOOL SetForegroundWindow(HWND window);
-HWND GetForegroundWindow();
+#include "platform/win32/window.h"
