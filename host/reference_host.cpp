@@ -12,11 +12,26 @@
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/open_file_locks.h"
+#include "platform/win32/window.h"
 
 namespace nf::host {
 
 namespace {
 ReferenceHost* g_current = nullptr;
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateMainWindow(const std::u16string& title) {
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = MainWindowProc;
+  cls.lpszClassName = u"NfHostMainWindow";
+  WNDCLASSW existing{};
+  if (!GetClassInfoW(nullptr, cls.lpszClassName, &existing)) RegisterClassW(&cls);
+  return CreateWindowExW(0, cls.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1280, 800,
+                         nullptr, nullptr, nullptr, nullptr);
+}
 }
 
 ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options)) {
@@ -27,6 +42,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   frames_.resize(1);
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
+  previousDriver_ = nf::SetUiDriver(&driver_);
+  mainWindow_ = CreateMainWindow(options_.appTitle);
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
     if (options_.echoDebugOutput) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
@@ -36,6 +53,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
 ReferenceHost::~ReferenceHost() {
   Stop();
   for (const std::u16string& path : heldFiles_) nf::ReleaseFileHold(path);
+  if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
+  nf::SetUiDriver(previousDriver_);
   nf::SetDebugOutputSink(nullptr);
   g_current = nullptr;
 }

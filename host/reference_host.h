@@ -68,6 +68,15 @@ struct HostOptions {
   bool echoDebugOutput = false;
   // The folder of the host's settings file; none: DefaultProfileFolder().
   std::optional<std::string> profileFolder;
+  // The host's interface reads right to left (HostAppIsRightToLeft).
+  bool rightToLeft = false;
+};
+
+// A dialog the module handed to the host's localisation or preparation.
+struct DialogLocalisation {
+  HostLang lang = nullptr;
+  HWND dialog = nullptr;
+  int32_t templateId = 0;
 };
 
 // A table the module registered, as the host received it.
@@ -179,7 +188,13 @@ class ReferenceHost {
   ProgressBars& progress() { return progress_; }
   TestPlugins& plugins() { return plugins_; }
   XmlDocuments& xml() { return xml_; }
-  HWND MainWindow() { return reinterpret_cast<HWND>(&mainWindow_); }
+  // The host's main window: a real top-level window of the window system, shown and active.
+  HWND MainWindow() { return mainWindow_; }
+  // Dialogs translated (HostLangTranslateDialog) and prepared (HostUiPrepareDialog), in order.
+  std::vector<DialogLocalisation> translatedDialogs;
+  std::vector<HWND> preparedDialogs;
+  // The interface language's texts of a template's controls (0: the caption), applied when translated.
+  std::map<int32_t, std::map<int, std::u16string>> dialogTranslations;
   // The cursor the host shows: the kind last set through the host (0 normal, 9 busy).
   int32_t currentCursorKind = 0;
   std::vector<int32_t> cursorHistory;
@@ -232,7 +247,8 @@ class ReferenceHost {
   ProgressBars progress_;
   TestPlugins plugins_;
   XmlDocuments xml_;
-  int mainWindow_ = 0;
+  HWND mainWindow_ = nullptr;
+  nf::UiDriverHook* previousDriver_ = nullptr;
 };
 
 template <class Handler, class... Args>

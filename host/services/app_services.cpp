@@ -37,6 +37,7 @@ int32_t RegisterMessageFilter(const void* table) {
   return 1;
 }
 int32_t IsRibbonUi() { return Host().options().ribbonUi ? 1 : 0; }
+int32_t IsRightToLeft() { return Host().options().rightToLeft ? 1 : 0; }
 HostFilePage GetFilePage(HostFrame frame) { return Host().FilePageOf(frame); }
 }  // namespace
 
@@ -48,6 +49,7 @@ void ProvideAppServices(ServiceRegistry& registry) {
   registry.Provide<HostAppRegisterDocEventTable>(&RegisterDocEventTable);
   registry.Provide<HostAppRegisterMessageFilter>(&RegisterMessageFilter);
   registry.Provide<HostAppIsRibbonUi>(&IsRibbonUi);
+  registry.Provide<HostAppIsRightToLeft>(&IsRightToLeft);
   registry.Provide<HostAppGetFilePage>(&GetFilePage);
 }
 

@@ -4,6 +4,7 @@
 #include "host/reference_host.h"
 #include "platform/kernel/resources.h"
 #include "host/services/services.h"
+#include "platform/win32/dialog.h"
 #include "sdk/services/lang.h"
 
 namespace nf::host {
@@ -38,6 +39,15 @@ int32_t LoadString(HostLang handle, int32_t id, char16_t* buffer, int32_t buffer
   std::copy(text.begin(), text.begin() + copied, buffer);
   return copied * static_cast<int32_t>(sizeof(char16_t));
 }
+// The host records the request and applies the texts it has for the template's controls.
+void TranslateDialog(HostLang handle, HWND dialog, int32_t templateId) {
+  Host().translatedDialogs.push_back(DialogLocalisation{handle, dialog, templateId});
+  auto texts = Host().dialogTranslations.find(templateId);
+  if (texts == Host().dialogTranslations.end()) return;
+  for (const auto& [controlId, text] : texts->second) {
+    SetWindowTextW(controlId ? GetDlgItem(dialog, controlId) : dialog, text.c_str());
+  }
+}
 }  // namespace
 
 void ProvideLangServices(ServiceRegistry& registry) {
@@ -46,6 +56,7 @@ void ProvideLangServices(ServiceRegistry& registry) {
   registry.Provide<HostLangSetLanguage>(&SetLanguage);
   registry.Provide<HostLangGetUiLanguage>(&GetUiLanguage);
   registry.Provide<HostLangLoadString>(&LoadString);
+  registry.Provide<HostLangTranslateDialog>(&TranslateDialog);
 }
 
 }  // namespace nf::host

@@ -18,12 +18,14 @@ void SetCursor(HostCursor cursor) {
 int32_t MessageBox(const char16_t* text, uint32_t style, const char16_t* caption, int32_t, HWND parent) {
   return Host().driver().MessageBox(text ? text : u"", style, caption ? caption : u"", parent);
 }
+void PrepareDialog(HWND dialog) { Host().preparedDialogs.push_back(dialog); }
 }  // namespace
 
 void ProvideUiServices(ServiceRegistry& registry) {
   registry.Provide<HostUiGetCursor>(&GetCursor);
   registry.Provide<HostUiSetCursor>(&SetCursor);
   registry.Provide<HostUiMessageBox>(&MessageBox);
+  registry.Provide<HostUiPrepareDialog>(&PrepareDialog);
 }
 
 }  // namespace nf::host

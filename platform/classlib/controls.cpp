@@ -6,24 +6,18 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
-void CComboBox::GetLBText(int index, std::u16string& text) const {
-  const int length = GetLBTextLen(index);
-  if (length < 0) {
-    text.clear();
-    return;
-  }
+namespace {
+// An item's text through the control's length and copy messages.
+void ReadItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int index, std::u16string& text) {
+  const auto length = control.SendMessage(lengthMessage, static_cast<WPARAM>(index));
+  text.clear();
+  if (length < 0) return;
   text.assign(static_cast<size_t>(length) + 1, u'\0');
-  GetLBText(index, text.data());
+  control.SendMessage(textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(length));
 }
+}  // namespace
 
-void CListBox::GetText(int index, std::u16string& text) const {
-  const int length = GetTextLen(index);
-  if (length < 0) {
-    text.clear();
-    return;
-  }
-  text.assign(static_cast<size_t>(length) + 1, u'\0');
-  GetText(index, text.data());
-  text.resize(static_cast<size_t>(length));
-}
+void CComboBox::GetLBText(int index, std::u16string& text) const { ReadItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index, text); }
+
+void CListBox::GetText(int index, std::u16string& text) const { ReadItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, index, text); }

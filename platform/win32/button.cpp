@@ -24,8 +24,7 @@ void Click(HWND window, Window& w, ButtonState& s) {
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<ButtonState>();
-  auto* s = static_cast<ButtonState*>(w->state.get());
+  auto* s = &EnsureState<ButtonState>(*w);
   const DWORD type = w->style & BS_TYPEMASK;
   switch (message) {
     case BM_CLICK:

@@ -46,8 +46,7 @@ int Find(const ComboState& s, WPARAM start, std::u16string_view text, bool exact
 LRESULT ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = nf::win::Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<ComboState>();
-  auto* s = static_cast<ComboState*>(w->state.get());
+  auto* s = &EnsureState<ComboState>(*w);
   const int count = static_cast<int>(s->entries.size());
   const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
   const bool valid = index >= 0 && index < count;

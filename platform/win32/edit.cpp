@@ -37,8 +37,7 @@ void Replace(HWND window, Window& w, EditState& s, std::u16string_view with) {
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<EditState>();
-  auto* s = static_cast<EditState*>(w->state.get());
+  auto* s = &EnsureState<EditState>(*w);
   const int length = static_cast<int>(w->text.size());
   switch (message) {
     case WM_SETTEXT: {

@@ -1,4 +1,4 @@
-// The foreground window lives with the window system.
+// The foreground window (declared with the other window functions).
 #pragma once
 
 #include "platform/win32/window.h"

@@ -280,7 +280,14 @@ int GetObjectW(HGDIOBJ object, int size, void* out) {
   return 0;
 }
 
+std::map<int, COLORREF>& SysColourOverrides() {
+  static auto& overrides = *new std::map<int, COLORREF>;
+  return overrides;
+}
+
 COLORREF GetSysColor(int index) {
+  auto overridden = SysColourOverrides().find(index);
+  if (overridden != SysColourOverrides().end()) return overridden->second;
   switch (index) {
     case COLOR_WINDOW:
     case COLOR_HIGHLIGHTTEXT:
@@ -294,8 +301,23 @@ COLORREF GetSysColor(int index) {
   }
 }
 
-HBRUSH GetSysColorBrush(int index) {
+std::map<int, HGDIOBJ>& SysBrushes() {
   static auto& brushes = *new std::map<int, HGDIOBJ>;
+  return brushes;
+}
+
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colours) {
+  if (count < 0 || (count > 0 && (!indices || !colours))) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    SysColourOverrides()[indices[i]] = colours[i];
+    auto brush = SysBrushes().find(indices[i]);
+    if (brush != SysBrushes().end()) ObjectOf(brush->second)->colour = colours[i];
+  }
+  return TRUE;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  auto& brushes = SysBrushes();
   auto it = brushes.find(index);
   if (it != brushes.end()) return reinterpret_cast<HBRUSH>(it->second);
   GdiObject o{};
@@ -305,33 +327,30 @@ HBRUSH GetSysColorBrush(int index) {
   return reinterpret_cast<HBRUSH>(brushes[index] = Make(o));
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour) {
+namespace {
+// Sets one part of a DC's state and gives the old value, or fail for a DC that is not one.
+template <class T>
+T Exchange(HDC dc, T DcState::*part, T value, T fail) {
   DeviceContext* d = DcOf(dc);
-  if (!d) return CLR_INVALID;
-  return std::exchange(d->state.text, colour);
+  return d ? std::exchange(d->state.*part, value) : fail;
 }
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) { return Exchange(dc, &DcState::text, colour, CLR_INVALID); }
 
 COLORREF GetTextColor(HDC dc) {
   DeviceContext* d = DcOf(dc);
   return d ? d->state.text : CLR_INVALID;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour) {
-  DeviceContext* d = DcOf(dc);
-  if (!d) return CLR_INVALID;
-  return std::exchange(d->state.back, colour);
-}
+COLORREF SetBkColor(HDC dc, COLORREF colour) { return Exchange(dc, &DcState::back, colour, CLR_INVALID); }
 
 COLORREF GetBkColor(HDC dc) {
   DeviceContext* d = DcOf(dc);
   return d ? d->state.back : CLR_INVALID;
 }
 
-int SetBkMode(HDC dc, int mode) {
-  DeviceContext* d = DcOf(dc);
-  if (!d) return 0;
-  return std::exchange(d->state.mode, mode);
-}
+int SetBkMode(HDC dc, int mode) { return Exchange(dc, &DcState::mode, mode, 0); }
 
 int GetBkMode(HDC dc) {
   DeviceContext* d = DcOf(dc);

@@ -132,6 +132,8 @@ inline int GetObjectW(H object, int size, void* out) {
 }
 COLORREF GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
+// Changes system colours (and their brushes) for the session.
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colours);
 
 // DC state.
 COLORREF SetTextColor(HDC dc, COLORREF colour);

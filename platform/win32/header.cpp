@@ -25,8 +25,7 @@ void Apply(HeaderItem& item, const HDITEMW& from) {
 LRESULT HeaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<HeaderState>();
-  auto* s = static_cast<HeaderState*>(w->state.get());
+  auto* s = &EnsureState<HeaderState>(*w);
   const int count = static_cast<int>(s->items.size());
   const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
   const bool valid = index >= 0 && index < count;

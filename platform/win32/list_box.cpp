@@ -59,8 +59,7 @@ RECT ItemRect(const Window& w, const ListBoxState& s, int index) {
 LRESULT ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<ListBoxState>();
-  auto* s = static_cast<ListBoxState*>(w->state.get());
+  auto* s = &EnsureState<ListBoxState>(*w);
   const int count = static_cast<int>(s->items.size());
   const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
   const bool valid = index >= 0 && index < count;

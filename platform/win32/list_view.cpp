@@ -100,6 +100,20 @@ void SetText(Row& r, int sub, LPCWSTR text) {
   r.texts[static_cast<size_t>(sub)] = TextOf(text);
 }
 
+// The header item of a column's width and text.
+HDITEMW HeaderItemOf(const LVCOLUMNW& c) {
+  HDITEMW item{};
+  if (c.mask & LVCF_WIDTH) {
+    item.mask |= HDI_WIDTH;
+    item.cxy = c.cx;
+  }
+  if (c.mask & LVCF_TEXT) {
+    item.mask |= HDI_TEXT;
+    item.pszText = c.pszText;
+  }
+  return item;
+}
+
 // A merge sort that tolerates any comparator: the left row goes first unless it compares greater.
 void SortRows(std::vector<Row>& rows, PFNLVCOMPARE compare, LPARAM data) {
   std::vector<Row> buffer(rows.size());
@@ -119,8 +133,7 @@ void SortRows(std::vector<Row>& rows, PFNLVCOMPARE compare, LPARAM data) {
 LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<ListViewState>();
-  auto* s = static_cast<ListViewState*>(w->state.get());
+  auto* s = &EnsureState<ListViewState>(*w);
   const int count = static_cast<int>(s->rows.size());
   const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
   const bool valid = index >= 0 && index < count;
@@ -144,17 +157,9 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_INSERTCOLUMNW: {
       auto* c = reinterpret_cast<const LVCOLUMNW*>(lParam);
       if (!c) return -1;
-      HDITEMW item{};
-      item.mask = HDI_FORMAT;
+      HDITEMW item = HeaderItemOf(*c);
+      item.mask |= HDI_FORMAT;
       item.fmt = HDF_STRING | ((c->mask & LVCF_FMT) ? (c->fmt & 3) : HDF_LEFT);
-      if (c->mask & LVCF_WIDTH) {
-        item.mask |= HDI_WIDTH;
-        item.cxy = c->cx;
-      }
-      if (c->mask & LVCF_TEXT) {
-        item.mask |= HDI_TEXT;
-        item.pszText = c->pszText;
-      }
       return SendMessageW(s->header, HDM_INSERTITEMW, wParam, reinterpret_cast<LPARAM>(&item));
     }
     case LVM_DELETECOLUMN:
@@ -162,15 +167,7 @@ LRESULT ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_SETCOLUMNW: {
       auto* c = reinterpret_cast<const LVCOLUMNW*>(lParam);
       if (!c) return FALSE;
-      HDITEMW item{};
-      if (c->mask & LVCF_WIDTH) {
-        item.mask |= HDI_WIDTH;
-        item.cxy = c->cx;
-      }
-      if (c->mask & LVCF_TEXT) {
-        item.mask |= HDI_TEXT;
-        item.pszText = c->pszText;
-      }
+      HDITEMW item = HeaderItemOf(*c);
       return SendMessageW(s->header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
     }
     case LVM_GETCOLUMNW: {

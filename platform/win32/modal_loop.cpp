@@ -42,6 +42,7 @@ std::vector<UnattendedClose> UnattendedCloses() { return Unattended(); }
 void ClearUnattendedCloses() { Unattended().clear(); }
 
 void win::RecordUnattended(const UnattendedClose& close) { Unattended().push_back(close); }
+void RecordUnattendedClose(const UnattendedClose& close) { Unattended().push_back(close); }
 
 INT_PTR RunModalLoop(HWND dialog, const MessagePreTranslator& preTranslate) {
   if (!IsWindow(dialog)) return -1;

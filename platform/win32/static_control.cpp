@@ -18,8 +18,7 @@ class StaticState : public ControlState {
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<StaticState>();
-  auto* s = static_cast<StaticState*>(w->state.get());
+  auto* s = &EnsureState<StaticState>(*w);
   switch (message) {
     case STM_SETICON: {
       HICON old = s->icon;

@@ -126,8 +126,7 @@ HTREEITEM Select(HWND window, TreeState& s, HTREEITEM h, UINT action) {
 LRESULT TreeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (!w) return 0;
-  if (!w->state) w->state = std::make_unique<TreeState>();
-  auto* s = static_cast<TreeState*>(w->state.get());
+  auto* s = &EnsureState<TreeState>(*w);
   auto item = [&](LPARAM l) { return s->Get(reinterpret_cast<HTREEITEM>(l)); };
   switch (message) {
     case TVM_INSERTITEMW: {

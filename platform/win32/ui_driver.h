@@ -54,6 +54,8 @@ struct UnattendedClose {
   std::string step;  // "WM_CLOSE", "IDCANCEL", "EndDialog", "dismissed", "WM_QUIT"
 };
 std::vector<UnattendedClose> UnattendedCloses();
+// For drivers: a window or menu they had nothing for.
+void RecordUnattendedClose(const UnattendedClose& close);
 void ClearUnattendedCloses();
 
 // The kind of a generated window ("MessageBox", "CredentialPrompt"), "Dialog" for template dialogs,

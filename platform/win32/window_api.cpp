@@ -51,6 +51,7 @@ std::map<std::u16string, ClassRecord>& Classes() {
 
 HWND g_focus = nullptr;
 HWND g_active = nullptr;
+HWND g_foreground = nullptr;
 POINT g_cursor{0, 0};
 int g_foregroundSwitches = 0;
 std::vector<nf::WindowDestroyListener>& DestroyListeners() {
@@ -392,14 +393,19 @@ HWND SetActiveWindow(HWND window) {
   HWND top = nf::win::TopLevelOf(window);
   if (!top) return old;
   g_active = top;
+  g_foreground = top;
   if (g_focus && !IsWithin(g_focus, top)) g_focus = nullptr;
   return old;
 }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetForegroundWindow() { return Find(g_foreground) ? g_foreground : nullptr; }
 
+// A null or dead window clears the foreground, so a test can see who brings a window forward next.
 BOOL SetForegroundWindow(HWND window) {
-  if (!Find(window)) return FALSE;
+  if (!Find(window)) {
+    g_foreground = nullptr;
+    return FALSE;
+  }
   ++g_foregroundSwitches;
   SetActiveWindow(window);
   return TRUE;

@@ -84,6 +84,13 @@ RECT ScreenRect(const Window& window);
 bool IsVisibleChain(const Window& window);
 HWND TopLevelOf(HWND window);
 
+// The state a control's procedure keeps, made on its first message.
+template <class T>
+T& EnsureState(Window& window) {
+  if (!window.state) window.state = std::make_unique<T>();
+  return static_cast<T&>(*window.state);
+}
+
 // The state of a control window when it is of type T.
 template <class T>
 T* StateOf(HWND window) {

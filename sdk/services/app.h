@@ -10,6 +10,8 @@ NF_HOST_SERVICE(HostAppRegisterAppEventTable, 20, 21, int32_t(const void* table)
 NF_HOST_SERVICE(HostAppRegisterDocEventTable, 20, 26, int32_t(const void* table));
 NF_HOST_SERVICE(HostAppGetMainWindow, 20, 36, HWND());
 NF_HOST_SERVICE(HostAppIsRibbonUi, 20, 60, int32_t());
+// Non-zero when the host's interface reads right to left.
+NF_HOST_SERVICE(HostAppIsRightToLeft, 20, 64, int32_t());
 NF_HOST_SERVICE(HostAppRegisterMessageFilter, 20, 69, int32_t(const void* table));
 // The File page of a frame window, or of the active frame for null.
 NF_HOST_SERVICE(HostAppGetFilePage, 20, 80, HostFilePage(HostFrame frame));

@@ -9,3 +9,5 @@ NF_HOST_SERVICE(HostLangSetLanguage, 21, 2, void(HostLang handle, int32_t langua
 NF_HOST_SERVICE(HostLangGetUiLanguage, 21, 3, int32_t());
 // With a null buffer: the string's size in bytes (no terminator). Else copies at most that many bytes.
 NF_HOST_SERVICE(HostLangLoadString, 21, 6, int32_t(HostLang handle, int32_t id, char16_t* buffer, int32_t bufferBytes));
+// Replaces the texts of a dialog made from the module's template by those of the interface language.
+NF_HOST_SERVICE(HostLangTranslateDialog, 21, 8, void(HostLang handle, HWND dialog, int32_t templateId));
