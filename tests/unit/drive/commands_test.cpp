@@ -17,6 +17,12 @@ using nf::test::EmulatorModuleTest;
 
 std::string U8(const std::u16string& s) { return nf::Utf16ToUtf8(s); }
 
+nf::emu::FileOptions Trashed() {
+  nf::emu::FileOptions options;
+  options.trashed = true;
+  return options;
+}
+
 bool HasHeader(const nf::emu::LoggedRequest& request, const std::string& name) {
   return std::any_of(request.headerNames.begin(), request.headerNames.end(),
                      [&](const std::string& h) { return nf::EqualsIgnoreCase(h, name); });
@@ -77,7 +83,7 @@ TEST_F(EmulatorModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAcces
 TEST_F(EmulatorModuleTest, ItemRequestsFor404AndTrash) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
-  std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", {.trashed = true});
+  std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", Trashed());
 
   CHttpUrl missingUrl(ItemUrl(u"does-not-exist").c_str());
   CGoogleDocsGetSubDirInfoCmd missing(&missingUrl, token);
@@ -97,7 +103,7 @@ TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
   std::u16string token = SignInDirectly();
   std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Many");
   for (int i = 0; i < 2500; ++i) emulator_->AddFile(kUser, folder, "f" + std::to_string(i) + ".pdf", "application/pdf", "");
-  emulator_->AddFile(kUser, folder, "gone.pdf", "application/pdf", "", {.trashed = true});
+  emulator_->AddFile(kUser, folder, "gone.pdf", "application/pdf", "", Trashed());
   emulator_->ClearRequestLog();
   DriveFolderCache cache;
   ASSERT_TRUE(FetchFolderPages(nf::Utf8ToUtf16(folder), token, cache));

@@ -1,0 +1,124 @@
+// Server authentication through the runner: challenges answered automatically, then with the
+// credentials the user gives in the platform's prompt, within bounds.
+#include <gtest/gtest.h>
+
+#include "cloud/drive/drive_api.h"
+#include "cloud/http/credential_prompt.h"
+#include "cloud/http/head_helpers.h"
+#include "cloud/http/http_url.h"
+#include "cloud/http/request_runner.h"
+#include "cloud/http/rpc_command.h"
+#include "cloud/http/session_cache.h"
+#include "platform/base/utf.h"
+#include "platform/cred/cred.h"
+#include "tests/support/in_process/emulator_module_fixture.h"
+
+namespace {
+
+using nf::test::EmulatorModuleTest;
+
+class GetCmd : public CHttpRPCCommand {
+ public:
+  GetCmd(CHttpUrl* url, std::u16string headers) : CHttpRPCCommand(url), headers_(std::move(headers)) {}
+  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, headers_, nullptr); }
+
+ private:
+  std::u16string headers_;
+};
+
+class AuthenticationTest : public EmulatorModuleTest {
+ protected:
+  void SetUp() override {
+    EmulatorModuleTest::SetUp();
+    token_ = SignInDirectly();
+    nf::ClearCredentialPromptRecords();
+  }
+  void TearDown() override {
+    nf::SetCredentialTargetUnknown(u"www.googleapis.com", false);
+    nf::SetCredentialPromptFailures(0);
+    EmulatorModuleTest::TearDown();
+  }
+  bool About() { return Get(u"https://www.googleapis.com/drive/v2/about", BearerHeader(token_)); }
+  // A page that needs no token, so server authentication alone decides (a bearer line would take the
+  // place of the Digest answer).
+  bool Page() { return Get(u"https://www.kavro.com/welcome", u"NONE"); }
+  bool Get(const char16_t* address, const std::u16string& headers) {
+    CHttpUrl url(address);
+    GetCmd command(&url, headers);
+    command.Execute();
+    return !command.Failed();
+  }
+  size_t Prompts() { return nf::CredentialPromptRecords().size(); }
+  size_t Boxes() { return host().driver().messageBoxes().size(); }
+
+  nf::emu::FaultMatch about_{"GET", "/drive/v2/about"};
+  nf::emu::FaultMatch page_{"GET", "/welcome"};
+  std::u16string token_;
+};
+
+TEST_F(AuthenticationTest, ASecond401PromptsOnceAndCancelShowsNothing) {
+  emulator_->FailWithStatus(about_, 401, "authError", 2);
+  host().driver().CancelCredentials();
+  EXPECT_FALSE(About());
+  EXPECT_EQ(Prompts(), 1u);
+  EXPECT_EQ(Boxes(), 0u);
+}
+
+TEST_F(AuthenticationTest, DigestIsAnsweredWithWhatTheUserGives) {
+  emulator_->RequireDigest(page_, "ann@CORP", "s3cret");
+  host().driver().GiveCredentials(u"ann", u"s3cret", u"CORP");
+  EXPECT_TRUE(Page());
+  ASSERT_EQ(Prompts(), 1u);
+  const nf::CredentialPromptRecord& prompt = nf::CredentialPromptRecords()[0];
+  EXPECT_EQ(prompt.message, u"Connecting to www.kavro.com.");
+  EXPECT_EQ(prompt.parent, host().MainWindow());
+  EXPECT_EQ(prompt.authError, 0u);
+  EXPECT_TRUE(prompt.sspi);
+  // The credentials stay for the process: the next run is answered without asking.
+  emulator_->RequireDigest(page_, "ann@CORP", "s3cret");
+  EXPECT_TRUE(Page());
+  EXPECT_EQ(Prompts(), 1u);
+}
+
+TEST_F(AuthenticationTest, WrongCredentialsAskAgainPrefilledAndTheRunIsBounded) {
+  emulator_->RequireDigest(page_, "ann", "right", 5);
+  for (int i = 0; i < 5; ++i) host().driver().GiveCredentials(u"ann", u"wrong");
+  EXPECT_FALSE(Page());
+  EXPECT_EQ(Prompts(), static_cast<size_t>(kMaxCredentialPrompts));
+  EXPECT_EQ(nf::CredentialPromptRecords()[1].prefilledUser, u"ann");
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_EQ(nf::Utf16ToUtf8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+}
+
+TEST_F(AuthenticationTest, NoTargetInformationFailsWithTheMessageAndNoPrompt) {
+  nf::SetCredentialTargetUnknown(u"www.googleapis.com");
+  emulator_->FailWithStatus(about_, 401, "authError", 2);
+  EXPECT_FALSE(About());
+  EXPECT_EQ(Prompts(), 0u);
+  EXPECT_EQ(Boxes(), 1u);
+}
+
+TEST_F(AuthenticationTest, APromptThatFailsWithoutShowingAnythingIsTriedThreeTimes) {
+  nf::SetCredentialPromptFailures(10);
+  emulator_->FailWithStatus(about_, 401, "authError", 2);
+  EXPECT_FALSE(About());
+  EXPECT_EQ(Prompts(), 0u);
+  EXPECT_EQ(Boxes(), 1u);
+  nf::SetCredentialPromptFailures(0);
+}
+
+TEST_F(AuthenticationTest, TheOlderPromptFillsAndWipesItsBuffers) {
+  CCredentialPrompt prompt(u"www.googleapis.com");
+  host().driver().GiveCredentials(u"bob", u"pw");
+  std::u16string user;
+  std::u16string password;
+  ASSERT_TRUE(prompt.PromptCredUI(user, password));
+  EXPECT_EQ(user, u"bob");
+  EXPECT_EQ(password, u"pw");
+  EXPECT_FALSE(nf::CredentialPromptRecords().back().sspi);
+  host().driver().CancelCredentials();
+  EXPECT_FALSE(prompt.PromptCredUI(user, password));
+  EXPECT_TRUE(prompt.WasCancelled());
+}
+
+}  // namespace
