@@ -3,11 +3,13 @@
 #include "core/app.h"
 #include "emulator/client_config.h"
 #include "platform/base/utf.h"
+#include "platform/cred/cred.h"
 #include "platform/winhttp/winhttp.h"
 
 namespace nf::test {
 
 void EmulatorModuleTest::SetUp() {
+  nf::ClearCredentialPromptRecords();
   emulator_ = std::make_unique<nf::emu::DriveEmulator>(
       nf::emu::LoadClientsFromConf(std::string(NF_BIN_DIR) + "/nimbusfolio.conf"));
   ASSERT_TRUE(emulator_->Start());
