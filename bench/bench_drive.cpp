@@ -48,10 +48,10 @@ class PageTextCmd : public CHttpRPCCommand {
   std::u16string token_;
 };
 
-void ReportTransfer(const char* direction, uint64_t size, double ours, double curl, long peakKiB) {
+void ReportTransfer(const char* direction, uint64_t size, double ours, double curl, long peakKiB, long baseKiB) {
   double mb = static_cast<double>(size) / 1e6;
-  std::printf("%-9s commands %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   peak RSS %.1f MiB\n", direction, mb / ours,
-              mb / curl, curl / ours, peakKiB / 1024.0);
+  std::printf("%-9s commands %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   peak RSS %.1f MiB (+%.1f MiB during it)\n",
+              direction, mb / ours, mb / curl, curl / ours, peakKiB / 1024.0, (peakKiB - baseKiB) / 1024.0);
 }
 
 }  // namespace
@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   std::string upload = "https://www.googleapis.com/upload/drive/v2/files/" + uploadId + "?uploadType=media";
 
   ResetPeakRss();
+  long baseDown = PeakRssKiB();
   double down = Seconds([&] {
     CHttpUrl url(nf::Utf8ToUtf16(media).c_str());
     CDownloadFileCmd command(&url, nf::Utf8ToUtf16(target), BearerHeader(token16));
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
   double curlDown = Seconds([&] { return std::system((curl + "'" + media + "'").c_str()) == 0; }, &step);
   ok = ok && step;
   ResetPeakRss();
+  long baseUp = PeakRssKiB();
   double up = Seconds([&] {
     CHttpUrl url(nf::Utf8ToUtf16(upload).c_str());
     CUploadFileCmd command(&url, nf::Utf8ToUtf16(bodyFile));
@@ -156,8 +158,8 @@ int main(int argc, char** argv) {
   ok = ok && step;
   double curlUp = Seconds([&] { return std::system((curl + "-X PUT -T " + bodyFile + " '" + upload + "'").c_str()) == 0; }, &step);
   ok = ok && step;
-  ReportTransfer("download", size, down, curlDown, peakDown);
-  ReportTransfer("upload", size, up, curlUp, peakUp);
+  ReportTransfer("download", size, down, curlDown, peakDown, baseDown);
+  ReportTransfer("upload", size, up, curlUp, peakUp, baseUp);
   std::printf("(ratio: our throughput / curl's; peak RSS of this process, emulator included)\n");
 
   host->Stop();
