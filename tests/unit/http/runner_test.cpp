@@ -98,6 +98,14 @@ TEST_F(RunnerTest, A407FailsWithoutSendingAgain) {
   EXPECT_EQ(Boxes(), 1u);
 }
 
+TEST_F(RunnerTest, A403FailsWithTheServerErrorMessage) {
+  int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 403, "insufficientPermissions", 5);
+  EXPECT_FALSE(Fetch(kAbout, nullptr, true));
+  EXPECT_EQ(emulator_->FaultHits(fault), 1);
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_NE(Box(0).find("The status code is 403."), std::string::npos);
+}
+
 TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
   int once = emulator_->CloseBeforeAnswer({"GET", "/drive/v2/about"}, 1);
   EXPECT_TRUE(Fetch(kAbout));
