@@ -58,6 +58,8 @@ void ForgetWindow(HWND window) {
 
 struct DestroyListenerRegistration {
   DestroyListenerRegistration() { nf::AddWindowDestroyListener(&ForgetWindow); }
+  // The library can be unloaded with the module that loaded it, while the window system stays.
+  ~DestroyListenerRegistration() { nf::RemoveWindowDestroyListener(&ForgetWindow); }
 } g_destroyListener;
 
 class CTempWnd : public CWnd {

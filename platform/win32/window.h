@@ -230,6 +230,8 @@ int LiveWindowCount();
 // Called for every window just before its handle dies; the class library keeps its handle map with it.
 using WindowDestroyListener = void (*)(HWND window);
 void AddWindowDestroyListener(WindowDestroyListener listener);
+// A library that goes away takes its listener with it.
+void RemoveWindowDestroyListener(WindowDestroyListener listener);
 // How often SetForegroundWindow was called, and how often a window was invalidated.
 int ForegroundSwitchCount();
 int InvalidationCount(HWND window);

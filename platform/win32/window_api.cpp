@@ -670,6 +670,10 @@ int TopLevelWindows(HWND* out, int max) {
 }
 int LiveWindowCount() { return win::CountWindows(); }
 void AddWindowDestroyListener(WindowDestroyListener listener) { DestroyListeners().push_back(listener); }
+void RemoveWindowDestroyListener(WindowDestroyListener listener) {
+  auto& listeners = DestroyListeners();
+  listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
 int ForegroundSwitchCount() { return g_foregroundSwitches; }
 int InvalidationCount(HWND window) {
   Window* w = Find(window);
