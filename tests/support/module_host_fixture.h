@@ -1,33 +1,13 @@
-// A reference host with the real module loaded, for tests that run the module as the host would.
+// The real module loaded from its file by the reference host, for tests that run it as the host would.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "host/reference_host.h"
-#include "tests/support/test_profile.h"
+#include "tests/support/hosted_module_test.h"
 
 namespace nf::test {
 
-class ModuleHostTest : public ::testing::Test {
- protected:
-  // Makes the host with these options and loads the module; Start() is left to the test.
-  void MakeHost(nf::host::HostOptions options = {});
-  // MakeHost with the given options (if no host yet), then the start-up sequence; asserts it was accepted.
-  void StartModule(nf::host::HostOptions options = {});
-  // Stops the module and the host, then starts a new host on the same profile, as after a restart.
-  void RestartModule();
-  void TearDown() override;
-
-  // The test's own settings file, data-protection key and scratch space, made by the first MakeHost
-  // unless the options name a profile folder.
-  TestProfile& profile();
-
-  nf::host::ReferenceHost& host() { return *host_; }
-  std::unique_ptr<nf::host::ReferenceHost> host_;
-  std::unique_ptr<TestProfile> profile_;
-  nf::host::HostOptions options_;
+class ModuleHostTest : public HostedModuleTest {
+ private:
+  void AttachModule() override;
 };
 
 }  // namespace nf::test

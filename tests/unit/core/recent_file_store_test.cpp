@@ -225,6 +225,7 @@ TEST_F(RecentFileStoreTest, AClickRunsTheItemsHandlerWithItsData) {
   host().Stop();
   EXPECT_FALSE(host().ClickRecentItem("Google Drive", e).has_value());
   EXPECT_EQ(host().HandlerCallsAfterUnload(), 1);
+  host_.reset();  // the guard was exercised on purpose
 }
 
 TEST_F(RecentFileStoreTest, RefusedCategoryRegistrationIsTriedAgainAtTheNextAdd) {
