@@ -11,7 +11,6 @@
 #include "core/host_call.h"
 #include "core/host_strings.h"
 #include "core/progress_indicator.h"
-#include "core/text_helpers.h"
 #include "core/ui_helpers.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
@@ -221,11 +220,7 @@ bool CHttpRqtStateOpen::ConfirmUntrustedCertificate() {
   std::u16string format = LocalizedString(1015);
   ScopedWideString message;
   CallHost<HostWideStringFormat>(message.get(), format.c_str(), 0);
-  std::u16string text = message.Text();
-  std::u16string caption = GetHostAppName();
-  int answer = CallHost<HostUiMessageBox>(text.c_str(), MB_YESNO | MB_ICONWARNING, caption.c_str(), 0,
-                                          CallHost<HostAppGetMainWindow>());
-  if (answer == IDYES) {
+  if (ShowMessageBox(message.Text(), MB_YESNO | MB_ICONWARNING) == IDYES) {
     GetHttpSessionCache().TrustOrigin(c->m_url->GetOrigin().c_str());
     return true;
   }
