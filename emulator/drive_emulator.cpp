@@ -274,6 +274,15 @@ int DriveEmulator::CloseBeforeAnswer(const FaultMatch& match, int count) {
   return state_->faults.Add(NewFault(FaultKind::Close, match, count));
 }
 
+int DriveEmulator::AnswerWithBody(const FaultMatch& match, int status, const std::string& body,
+                                  const std::string& contentType, int count) {
+  Fault fault = NewFault(FaultKind::Body, match, count);
+  fault.status = status;
+  fault.body = body;
+  fault.contentType = contentType;
+  return state_->faults.Add(fault);
+}
+
 int DriveEmulator::AnswerChunked(const FaultMatch& match, int count) {
   return state_->faults.Add(NewFault(FaultKind::Chunked, match, count));
 }

@@ -112,6 +112,9 @@ class DriveEmulator {
   int ResetAfterBodyBytes(const FaultMatch& match, uint64_t bytes, int count = 1);  // RST after the bytes
   int Stall(const FaultMatch& match, std::chrono::milliseconds duration, int count = 1);
   int CloseBeforeAnswer(const FaultMatch& match, int count = 1);
+  // Answers with this status and body instead of what the request would get.
+  int AnswerWithBody(const FaultMatch& match, int status, const std::string& body,
+                     const std::string& contentType = "application/json; charset=UTF-8", int count = 1);
   // The answer's body goes out in chunks, without a Content-Length.
   int AnswerChunked(const FaultMatch& match, int count = 1);
   // Digest authentication on matching requests until count of them have been let through.

@@ -12,7 +12,7 @@
 
 namespace nf::emu {
 
-enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked };
+enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body };
 
 struct Fault {
   int id = 0;
@@ -22,6 +22,8 @@ struct Fault {
   int hits = 0;
   int status = 0;
   std::string reason;
+  std::string body;         // Body: the answer's text
+  std::string contentType;  // Body: its type
   uint64_t bytes = 0;
   std::chrono::milliseconds duration{0};
   std::string user, password, nonce;

@@ -218,6 +218,12 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
       WaitOrStop(state, fault->duration);
     } else if (fault && fault->kind == FaultKind::Status) {
       answer = GoogleError(fault->status, fault->reason, "Injected failure");
+    } else if (fault && fault->kind == FaultKind::Body) {
+      Answer given;
+      given.status = fault->status;
+      given.body = fault->body;
+      given.contentType = fault->contentType;
+      answer = given;
     } else if (fault) {
       cut = fault;
     }

@@ -113,6 +113,29 @@ TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
   ExpectNoSecretsInRequestLines(log);
 }
 
+TEST_F(EmulatorModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
+  std::u16string token = SignInDirectly();
+  std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Loop");
+  std::string page = R"({"items":[],"nextLink":"https://www.googleapis.com/drive/v2/files/?pageToken=same"})";
+  int fault = emulator_->AnswerWithBody({"GET", "/drive/v2/files/"}, 200, page, "application/json", 10);
+  DriveFolderCache cache;
+  EXPECT_FALSE(FetchFolderPages(nf::Utf8ToUtf16(folder), token, cache));
+  EXPECT_EQ(emulator_->FaultHits(fault), 2);
+  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
+  EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+}
+
+TEST_F(EmulatorModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
+  std::u16string token = SignInDirectly();
+  emulator_->AnswerWithBody({"GET", "/drive/v2/about"}, 200, "<html><body>Service unavailable</body></html>",
+                            "text/html");
+  std::u16string email = u"unchanged";
+  EXPECT_EQ(GetAccountEmail(token, email), 0);
+  EXPECT_EQ(email, u"unchanged");
+  EXPECT_EQ(host().driver().messageBoxes().size(), 1u);
+  EXPECT_EQ(U8(host().debugOutput().back()).rfind("Error before: [<html>", 0), 0u);
+}
+
 TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
   std::u16string token = SignInDirectly();
   emulator_->ClearRequestLog();
