@@ -5,6 +5,7 @@
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/http/http_url.h"
+#include "core/ui_helpers.h"
 
 bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken, DriveFolderCache& cache) {
   std::u16string address = FolderListingUrl(folderId);
@@ -16,14 +17,10 @@ bool FetchFolderPages(const std::u16string& folderId, const std::u16string& acce
     command.Execute();
     if (command.Failed()) return false;
     if (command.m_nextLink.empty()) return true;
-    if (!followed.insert(command.m_nextLink).second) {
-      command.ShowError();
-      return false;
-    }
+    if (!followed.insert(command.m_nextLink).second) break;
     address = command.m_nextLink;
   }
-  CHttpUrl url(address.c_str());
-  CGoogleDocsGetSubDircetoryCmd last(&url, accessToken);
-  last.ShowError();
+  // A link that came back, or pages without end: the listing fails with the connection message.
+  ShowMessageBox(LocalizedString(1011), MB_ICONERROR);
   return false;
 }

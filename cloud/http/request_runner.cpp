@@ -34,13 +34,15 @@ class BusyFlag {
   bool before_;
 };
 
-void CloseHandle(HINTERNET& handle) {
-  if (handle) WinHttpCloseHandle(handle);
-  handle = nullptr;
-}
-
 nf::FirstUse<CHttpRequestRunner> g_runner(u"request runner");
 }  // namespace
+
+void CloseConnectionHandles(HttpConnection& connection) {
+  for (HINTERNET* handle : {&connection.m_connection, &connection.m_session, &connection.m_request}) {
+    if (*handle) WinHttpCloseHandle(*handle);
+    *handle = nullptr;
+  }
+}
 
 CHttpRequestRunner::~CHttpRequestRunner() { CloseHandles(); }
 
@@ -54,9 +56,7 @@ void CHttpRequestRunner::Enter(CHttpRequestState& state) {
 void CHttpRequestRunner::CloseHandles() {
   HttpConnection* c = m_connection.get();
   if (!c) return;
-  CloseHandle(c->m_connection);
-  CloseHandle(c->m_session);
-  CloseHandle(c->m_request);
+  CloseConnectionHandles(*c);
   c->m_lastStatus = 0;
   c->m_lastError = 0;
   c->m_userCancelled = 0;

@@ -37,6 +37,9 @@ struct HttpConnection {
   int m_forbiddenRetries = 0;
 };
 
+// Closes the record's connection, session and request handles, in that order.
+void CloseConnectionHandles(HttpConnection& connection);
+
 // Where a download is written.
 class CHttpResponseFile {
  public:

@@ -24,11 +24,6 @@ constexpr DWORD kIgnoreCertificateProblems =
 
 [[noreturn]] void RequestFailure() { throw HttpRequestFailure{}; }
 
-void CloseHandle(HINTERNET& handle) {
-  if (handle) WinHttpCloseHandle(handle);
-  handle = nullptr;
-}
-
 bool IsSuccess(DWORD status) { return status == 200 || status == 201 || status == 204 || status == 207; }
 
 // The first scheme the server offers, in the order of preference; never Basic.
@@ -60,9 +55,7 @@ bool CHttpRequestState::HandleError(DWORD) { return false; }
 void CHttpRqtStateInitial::Open(CHttpRequestRunner& runner, CHttpHeadHelper& headHelper) {
   HttpConnection* c = runner.Connection();
   if (!c || !c->m_url) return;
-  CloseHandle(c->m_connection);
-  CloseHandle(c->m_session);
-  CloseHandle(c->m_request);
+  CloseConnectionHandles(*c);
 
   WINHTTP_CURRENT_USER_IE_PROXY_CONFIG proxy{};
   bool named = false;
