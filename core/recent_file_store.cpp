@@ -20,12 +20,18 @@ using namespace SettingsKeyLayout;
 
 namespace {
 constexpr UINT kGoogleDriveTitle = 1036;
-// Values named by seconds that a single add may skip over before it gives up.
-constexpr int kNameTries = 100000;
+// The longest name read as seconds: a count of any era, with room in a long long for one more.
+constexpr size_t kMaxSecondsDigits = 18;
 
-std::u16string NextSecond(const std::u16string& seconds) {
-  long long value = std::stoll(nf::Utf16ToUtf8(seconds));
-  return nf::Utf8ToUtf16(std::to_string(value + 1));
+// The seconds a value name stands for; none for a name that is not a plain decimal count.
+std::optional<long long> ParseSeconds(const std::u16string& name) {
+  if (name.empty() || name.size() > kMaxSecondsDigits) return std::nullopt;
+  long long value = 0;
+  for (char16_t c : name) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
 }
 }  // namespace
 
@@ -96,14 +102,23 @@ void CRecentFileStore::RebuildHostList() {
 }
 
 std::u16string CRecentFileStore::FreeValueName() const {
-  std::u16string name;
-  if (!FormatCurrentTime(name, false)) return {};
+  std::u16string now;
+  if (!FormatCurrentTime(now, false)) return {};
+  std::optional<long long> next = ParseSeconds(now);
+  if (!next) return {};
+  // After every stored entry: the entry added now is the newest even when earlier adds of this second
+  // took the seconds to come, or stored names lie ahead of the clock.
   const std::u16string key = GetRecentKey();
-  for (int i = 0; i < kNameTries; ++i) {
-    if (!settings::GetString(key, name)) return name;
-    name = NextSecond(name);
+  int count = settings::CountValues(key);
+  for (int i = 0; i < count; ++i) {
+    auto name = settings::ValueName(key, i);
+    std::optional<long long> seconds = name ? ParseSeconds(*name) : std::nullopt;
+    if (seconds && *seconds >= *next) next = *seconds + 1;
   }
-  return {};
+  std::u16string name = nf::Utf8ToUtf16(std::to_string(*next));
+  // Never over another value, whatever its name.
+  if (settings::GetString(key, name)) return {};
+  return name;
 }
 
 bool CRecentFileStore::AddEntry(const std::u16string& text, const std::u16string& title, const std::u16string& site,
@@ -141,8 +156,8 @@ void CRecentFileStore::DeleteEntry(const std::u16string& entry) {
 }
 
 bool CRecentFileStore::IsPinned(const std::u16string& entry) const {
-  return std::any_of(m_pinned.begin(), m_pinned.end(),
-                     [&](const std::u16string& p) { return nf::EqualsIgnoreCase(p, entry); });
+  // Exactly, as SetPinned finds a pin: Drive identifiers are case-sensitive.
+  return std::find(m_pinned.begin(), m_pinned.end(), entry) != m_pinned.end();
 }
 
 void CRecentFileStore::EvictOldest() {
@@ -187,9 +202,16 @@ void CRecentFileStore::RemoveAccountEntries(const std::u16string& account) {
       continue;
     }
     settings::DeleteValue(kGoogleRecentKey, it->first);
-    settings::DeleteValue(kGooglePinnedKey, it->second);
     it = m_googleEntries.erase(it);
   }
+  // Every pin of the account's files, also of those no longer listed (a removed item keeps its pin).
+  std::vector<std::u16string> pins;
+  int count = settings::CountValues(kGooglePinnedKey);
+  for (int i = 0; i < count; ++i) {
+    auto name = settings::ValueName(kGooglePinnedKey, i);
+    if (name && SplitRecentEntry(*name).account == account) pins.push_back(*name);
+  }
+  for (const std::u16string& pin : pins) settings::DeleteValue(kGooglePinnedKey, pin);
   RebuildHostList();
   CallHost<HostRecentFileRefresh>();
 }

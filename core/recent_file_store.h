@@ -26,7 +26,7 @@ class CRecentFileStore {
   // Deletes the entry and removes the host's item; gives the host's result.
   int32_t RemoveEntry(const std::u16string& entry);
   // Deletes the loaded "Google Drive" entries of this account (the text before an entry's first blank),
-  // with their pinned values.
+  // and every pinned value naming a file of the account.
   void RemoveAccountEntries(const std::u16string& account);
   void AddHostItem(const std::u16string& entry, int number);
 
@@ -45,7 +45,8 @@ class CRecentFileStore {
  private:
   bool IsPinned(const std::u16string& entry) const;
   bool IsPersonal() const;
-  // The first free value name from now on: two files added within one second must not share a name.
+  // The current second, or a second after the newest stored entry's when that is not earlier: two files
+  // added within one second must not share a name, and the one added last is the newest.
   std::u16string FreeValueName() const;
 };
 

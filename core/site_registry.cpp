@@ -91,7 +91,7 @@ bool CDocStoreSiteInfoRegistry::AddSite(const std::u16string& account, const std
     // A new sign-in often follows a revoked token: keep the new one.
     if (!refreshToken.empty() && refreshToken != site.m_data) {
       auto stored = ProtectRefreshToken(refreshToken);
-      if (stored && RenameSiteValue(account, site, *stored)) {
+      if (stored && RenameSiteValue(account, site, *stored) != SiteValueWrite::kNotWritten) {
         site.m_data = refreshToken;
         site.m_unreadableData.reset();
       }
@@ -109,7 +109,7 @@ bool CDocStoreSiteInfoRegistry::AddSite(const std::u16string& account, const std
   if (settings::SetString(subkey, account, account)) settings::DeleteValue(subkey, account);
   SiteInfo& site = (*sites)[account] = MakeSiteInfo(refreshToken, now);
   LoadSiteEntries(account, site);
-  EnforceSiteLimit();
+  EnforceSiteLimit(account);
   return true;
 }
 
@@ -121,20 +121,20 @@ bool CDocStoreSiteInfoRegistry::TouchSite(const std::u16string& account) {
   SiteInfo& site = it->second;
   // Data that could not be unprotected is kept as it was stored, not replaced by an empty token.
   auto stored = site.m_unreadableData ? site.m_unreadableData : ProtectRefreshToken(site.m_data);
-  return stored && RenameSiteValue(account, site, *stored);
+  return stored && RenameSiteValue(account, site, *stored) == SiteValueWrite::kRenamed;
 }
 
-bool CDocStoreSiteInfoRegistry::RenameSiteValue(const std::u16string& account, SiteInfo& site,
-                                                const std::u16string& storedData) {
+CDocStoreSiteInfoRegistry::SiteValueWrite CDocStoreSiteInfoRegistry::RenameSiteValue(
+    const std::u16string& account, SiteInfo& site, const std::u16string& storedData) {
   std::u16string time;
-  if (!FormatCurrentTime(time, true)) return false;
+  if (!FormatCurrentTime(time, true)) return SiteValueWrite::kNotWritten;
   const std::u16string name = JoinTimestampedName(time, account);
-  if (!settings::SetString(GetSitesKey(), name, storedData)) return false;
+  if (!settings::SetString(GetSitesKey(), name, storedData)) return SiteValueWrite::kNotWritten;
   // The old name, and any value an interrupted rename left behind.
   DeleteSiteValues(account, name);
-  if (time == site.m_timestamp) return false;
+  if (time == site.m_timestamp) return SiteValueWrite::kSameName;
   site.m_timestamp = time;
-  return true;
+  return SiteValueWrite::kRenamed;
 }
 
 void CDocStoreSiteInfoRegistry::DeleteSiteValues(const std::u16string& account, const std::u16string& keep) {
@@ -201,12 +201,15 @@ std::optional<std::u16string> CDocStoreSiteInfoRegistry::WriteNamedSiteEntry(con
   return name;
 }
 
-void CDocStoreSiteInfoRegistry::EnforceSiteLimit() {
+void CDocStoreSiteInfoRegistry::EnforceSiteLimit(const std::u16string& added) {
   SiteMap* sites = CurrentSites();
   if (!sites || sites->size() <= kSiteLimit) return;
-  // A walk of its own, so a walk of the shared iterator under way is not disturbed.
+  // A walk of its own, so a walk of the shared iterator under way is not disturbed. Stored times may lie
+  // ahead of the clock or share its second, so the account just added can come first: it stays.
   CRegistryIterator oldest(*sites);
   oldest.First();
+  while (!oldest.AtEnd() && oldest.CurrentKey() == added) oldest.Next();
+  if (oldest.AtEnd()) return;
   const std::u16string account = oldest.CurrentKey();
   RemoveSite(account);
   m_removingSite = true;

@@ -29,8 +29,9 @@ class CDocStoreSiteInfoRegistry : public CSubject {
   bool AddSiteEntry(const std::u16string& account, const std::u16string& title, const std::u16string& link);
   bool RefreshSiteEntry(const std::u16string& account, const std::u16string& title, const std::u16string& link);
   bool WriteSiteEntry(const std::u16string& title, const std::u16string& account, const std::u16string& link);
-  // Drops the least recently used account while more than ten are stored, one per call.
-  void EnforceSiteLimit();
+  // Drops the least recently used account other than the one just added while more than ten are
+  // stored, one per call.
+  void EnforceSiteLimit(const std::u16string& added);
   // The refresh token, or empty when the account is not stored.
   std::u16string GetSiteData(const std::u16string& account) const;
   // Removes every value of the account from the sites key, its subkey and its map entry; notifies nobody.
@@ -58,8 +59,11 @@ class CDocStoreSiteInfoRegistry : public CSubject {
   // WriteSiteEntry giving the name it wrote.
   std::optional<std::u16string> WriteNamedSiteEntry(const std::u16string& title, const std::u16string& account,
                                                     const std::u16string& link);
+  enum class SiteValueWrite { kNotWritten, kSameName, kRenamed };
   // Writes the account's value under a new timestamp with this stored data and deletes its other values.
-  bool RenameSiteValue(const std::u16string& account, SiteInfo& site, const std::u16string& storedData);
+  // Within the second of the last rename the name stays the same, but the data is still written.
+  [[nodiscard]] SiteValueWrite RenameSiteValue(const std::u16string& account, SiteInfo& site,
+                                               const std::u16string& storedData);
   void DeleteSiteValues(const std::u16string& account, const std::u16string& keep);
 };
 

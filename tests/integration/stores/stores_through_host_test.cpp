@@ -15,6 +15,7 @@ namespace {
 
 const std::u16string kSites = u"Google-Docs\\Sites";
 const std::u16string kRecent = u"Google-Docs\\RecentFile";
+const std::u16string kPinned = u"Google-Docs\\RecentFile\\Pinned";
 const std::u16string kAnnFile = u"ann@x.com https://www.googleapis.com/drive/v2/files/A1/Budget/2024.pdf";
 const std::u16string kBobFile = u"bob@y.org https://www.googleapis.com/drive/v2/files/B1/notes.pdf";
 // A token an earlier version stored in the clear.
@@ -59,6 +60,10 @@ TEST_F(StoresThroughHostTest, StartUpShowsTheStoredFilesAndAPinSurvivesARestart)
 }
 
 TEST_F(StoresThroughHostTest, RemovingAPlaceRemovesTheAccountForGood) {
+  // The pin of a file the user removed from the list earlier stays until its account goes.
+  const std::u16string annRemovedFile = u"ann@x.com https://www.googleapis.com/drive/v2/files/A2/old.pdf";
+  ASSERT_TRUE(host().settings().SetString(kPinned, annRemovedFile, u""));
+  ASSERT_TRUE(host().PinRecentItem("Google Drive", kBobFile, true).has_value());
   host().driver().AnswerMessageBox(IDYES);
   std::string key = "Google_ann@x.com";
   ASSERT_TRUE(host().CallHandler<HostPlaceEventTable::RemovePlaceHandler>(
@@ -67,6 +72,8 @@ TEST_F(StoresThroughHostTest, RemovingAPlaceRemovesTheAccountForGood) {
   EXPECT_EQ(Items(), std::vector<std::u16string>{kBobFile});
   EXPECT_EQ(host().settings().CountValues(kSites), 1);
   EXPECT_FALSE(host().settings().KeyExists(kSites + u"\\ann@x.com"));
+  EXPECT_EQ(host().settings().CountValues(kPinned), 1) << "a pin of the removed account's files is left";
+  EXPECT_TRUE(host().settings().GetString(kPinned, kBobFile).has_value());
   std::string file = nf::test::ReadWholeFile(profile().settingsFile());
   EXPECT_TRUE(file.find(kClearToken) == std::string::npos) << "the removed account's token is still stored";
 }

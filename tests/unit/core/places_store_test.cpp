@@ -19,6 +19,7 @@ using nf::test::kSites;
 using nf::test::RecordingObserver;
 using nf::test::SameToken;
 using nf::test::ValueNames;
+using nf::test::WithinOneSecond;
 
 std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 long long Now() { return static_cast<long long>(std::time(nullptr)); }
@@ -106,6 +107,59 @@ TEST_F(PlacesStoreTest, SecondSignInWithANewTokenStoresTheNewToken) {
   EXPECT_NE(GetTimestamp(names[0]), u"1600000000");
   registry.Reload();
   EXPECT_TRUE(SameToken(registry.GetSiteData(u"ann@x.com"), u"new-token"));
+}
+
+TEST_F(PlacesStoreTest, SignInWithANewTokenWithinTheSecondOfARenameKeepsTheNewToken) {
+  StartModule();
+  CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
+  // The touch renames the value to the coming second; the sign-in then writes that same name again.
+  ASSERT_TRUE(WithinOneSecond([&](long long) {
+    host().settings().DeleteKey(kSites);
+    host().settings().SetString(kSites, u"1600000000@ann@x.com", u"revoked-token");
+    registry.Reload();
+    EXPECT_TRUE(registry.TouchSite(u"ann@x.com"));
+    EXPECT_FALSE(registry.AddSite(u"ann@x.com", u"new-token"));
+  }));
+  EXPECT_TRUE(SameToken(registry.GetSiteData(u"ann@x.com"), u"new-token")) << "the revoked token is still in use";
+  EXPECT_EQ(ValueNames(host(), kSites).size(), 1u);
+  registry.Reload();
+  EXPECT_TRUE(SameToken(registry.GetSiteData(u"ann@x.com"), u"new-token"));
+}
+
+TEST_F(PlacesStoreTest, TheLimitNeverDropsTheAccountJustAdded) {
+  StartModule();
+  CDocStoreSiteInfoRegistry& registry = GoogleRegistry();
+  // Ten stored accounts under one time; the new key sorts after theirs, so it would come first among equals.
+  auto seedTen = [&](const std::u16string& time) {
+    host().settings().DeleteKey(kSites);
+    for (int i = 0; i < 10; ++i) {
+      host().settings().SetString(kSites, JoinTimestampedName(time, u"user" + Seconds(i) + u"@x.com"), u"t");
+    }
+    registry.Reload();
+  };
+  for (bool sameSecond : {false, true}) {
+    SCOPED_TRACE(sameSecond ? "stored in the clock's second" : "stored ahead of the clock");
+    RecordingObserver observer(registry);
+    bool added = false;
+    auto attempt = [&](long long now) {
+      observer.calls.clear();
+      seedTen(sameSecond ? Seconds(now) : Seconds(4000000000));
+      added = registry.AddSite(u"zed@x.com", u"t");
+    };
+    if (sameSecond) {
+      ASSERT_TRUE(WithinOneSecond(attempt));
+    } else {
+      attempt(Now());
+    }
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(registry.m_googleSites.count(u"zed@x.com"));
+    EXPECT_TRUE(host().settings().KeyExists(kSites + u"\\zed@x.com"));
+    EXPECT_EQ(registry.m_googleSites.size(), 10u);
+    EXPECT_EQ(host().settings().CountValues(kSites), 10);
+    ASSERT_EQ(observer.calls.size(), 1u);
+    EXPECT_TRUE(observer.calls[0].removing);
+    EXPECT_EQ(observer.calls[0].lastChanged, u"user9@x.com");
+  }
 }
 
 TEST_F(PlacesStoreTest, EleventhAccountDropsTheOldestWithOneNotification) {

@@ -14,6 +14,7 @@ namespace {
 using nf::test::kPinned;
 using nf::test::kRecent;
 using nf::test::ValueNames;
+using nf::test::WithinOneSecond;
 
 const std::u16string kLink = u"https://www.googleapis.com/drive/v2/files/";
 std::u16string Entry(const std::u16string& account, const std::u16string& id, const std::u16string& title) {
@@ -125,6 +126,36 @@ TEST_F(RecentFileStoreTest, TwoFilesAddedWithinOneSecondAreBothKept) {
                                                      Entry(u"a@x.com", u"F1", u"one.pdf")}));
 }
 
+TEST_F(RecentFileStoreTest, AFileOpenedAgainIsTheNewestEvenWhenTheComingSecondsAreTaken) {
+  StartModule();
+  const std::u16string a = Entry(u"a@x.com", u"F1", u"one.pdf"), b = Entry(u"a@x.com", u"F2", u"two.pdf");
+  ASSERT_TRUE(WithinOneSecond([&](long long) {
+    host().settings().DeleteKey(kRecent);
+    Store().RebuildHostList();
+    EXPECT_TRUE(Add(u"a@x.com", u"F1", u"one.pdf") && Add(u"a@x.com", u"F2", u"two.pdf") &&
+                Add(u"a@x.com", u"F1", u"one.pdf"));
+  }));
+  EXPECT_EQ(ItemData(), (std::vector<std::u16string>{a, b}));
+  // A name ahead of the clock, as a clock set back leaves it.
+  const std::u16string c = Entry(u"a@x.com", u"F3", u"three.pdf");
+  ASSERT_TRUE(host().settings().SetString(kRecent, u"4000000000", c));
+  Store().RebuildHostList();
+  ASSERT_TRUE(Add(u"a@x.com", u"F2", u"two.pdf"));
+  EXPECT_EQ(ItemData(), (std::vector<std::u16string>{b, c, a}));
+  EXPECT_EQ(host().settings().GetString(kRecent, u"4000000001"), b);
+}
+
+TEST_F(RecentFileStoreTest, APinMatchesOnlyTheExactEntryText) {
+  // Drive identifiers are case-sensitive, and so are account keys: these pins name other files.
+  std::vector<std::u16string> entries;
+  for (int i = 0; i < 50; ++i) entries.push_back(Entry(u"a@x.com", u"F" + Seconds(i), u"f.pdf"));
+  StartWith(entries, {Entry(u"a@x.com", u"f0", u"f.pdf"), Entry(u"A@x.com", u"F1", u"f.pdf")});
+  for (const auto& item : Items()) EXPECT_FALSE(item.pinned) << nf::Utf16ToUtf8(item.data);
+  ASSERT_TRUE(Add(u"a@x.com", u"NEW", u"new.pdf"));
+  EXPECT_FALSE(host().settings().GetString(kRecent, u"1600000000").has_value()) << "the oldest was not evicted";
+  EXPECT_TRUE(host().settings().GetString(kRecent, u"1600000001").has_value());
+}
+
 TEST_F(RecentFileStoreTest, FiftyEntryLimitEvictsTheOldestUnpinnedAndNeverAPinnedOne) {
   struct Case {
     const char* name;
@@ -208,11 +239,14 @@ TEST_F(RecentFileStoreTest, RemovingAnAccountRemovesOnlyItsOwnEntriesWithTheirPi
   const std::u16string ann = Entry(u"ann@x.com", u"F1", u"a.pdf");
   const std::u16string joann = Entry(u"joann@x.com", u"F2", u"j.pdf");
   const std::u16string mentions = Entry(u"bob@x.com", u"F3", u"notes on ann@x.com.pdf");
-  StartWith({ann, joann, mentions}, {ann, joann});
+  // Pins of files no longer listed: one of the account's, one of another account's key.
+  const std::u16string annRemoved = Entry(u"ann@x.com", u"F4", u"removed.pdf");
+  const std::u16string otherCase = Entry(u"Ann@x.com", u"F5", u"o.pdf");
+  StartWith({ann, joann, mentions}, {ann, joann, annRemoved, otherCase});
   int refreshes = host().recentFiles().Refreshes();
   Store().RemoveAccountEntries(u"ann@x.com");
   EXPECT_EQ(ItemData(), (std::vector<std::u16string>{mentions, joann}));
-  EXPECT_EQ(ValueNames(host(), kPinned), std::vector<std::u16string>{joann});
+  EXPECT_EQ(ValueNames(host(), kPinned), (std::vector<std::u16string>{joann, otherCase}));
   EXPECT_EQ(host().recentFiles().Refreshes(), refreshes + 1);
   Store().RemoveAccountEntries(u"");
   EXPECT_EQ(ItemData().size(), 2u);

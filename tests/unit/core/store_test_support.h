@@ -1,6 +1,7 @@
 // Shared pieces of the store tests: seeding the host's settings store and watching the places store.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
@@ -57,6 +58,18 @@ inline CDocStoreSiteInfoRegistry& GoogleRegistry() {
   registry.m_serviceName = u"Google Drive";
   registry.Reload();
   return registry;
+}
+
+// Runs the attempt again until one run began and ended within one second of the clock, so what happens
+// "within one second" does not hang on where a second ends. The attempt gets the second it began in and
+// sets up its own state each time. False when no run managed it.
+inline bool WithinOneSecond(const std::function<void(long long now)>& attempt) {
+  for (int i = 0; i < 10; ++i) {
+    const std::time_t start = std::time(nullptr);
+    attempt(static_cast<long long>(start));
+    if (std::time(nullptr) == start) return true;
+  }
+  return false;
 }
 
 // Refresh tokens never reach test output, so comparisons of tokens print nothing of them.
