@@ -59,7 +59,7 @@ std::u16string UsePrivateFolder(const std::u16string& folder) {
   for (int n = 0; n <= kMaxFolderNumber; ++n) {
     const std::u16string candidate = n == 0 ? folder : Numbered(folder, n, u"");
     if (IsMissing(candidate) && !CreateDirectoryPath(candidate) && IsMissing(candidate)) {
-      Report(u"the temporary folder " + candidate + u" cannot be made; the file is not downloaded");
+      Report(u"the temporary folder " + candidate + u" cannot be created; no local file is made");
       return {};
     }
     if (nf::IsPrivateDirectory(candidate.c_str())) {
@@ -69,7 +69,7 @@ std::u16string UsePrivateFolder(const std::u16string& folder) {
   }
   Report(u"the temporary folder " + folder +
          u" and the other names for it are taken by folders that are not this user's alone (links, other owners, "
-         u"or writable by others); the file is not downloaded");
+         u"or writable by others); no local file is made");
   return {};
 }
 }  // namespace
@@ -104,7 +104,7 @@ bool MakeLocalPath(const std::u16string& fileName, const std::u16string& account
 
   std::u16string folder = GetAccountTempFolder(account);
   if (folder.empty()) {
-    Report(u"there is no temporary folder; the file is not downloaded");
+    Report(u"there is no temporary folder; no local file is made");
     return false;
   }
   folder = UsePrivateFolder(folder);
