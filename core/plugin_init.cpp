@@ -11,6 +11,7 @@
 #include "core/settings_key_layout.h"
 #include "core/site_registry.h"
 #include "core/resource_module.h"
+#include "core/unreadable_tokens.h"
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
 #include "platform/winsock/winsock.h"
@@ -107,6 +108,7 @@ void RegisterWithHost() {
 
   ChooseConfigurationSet();
   LookUpGoogleScope();
+  TellAboutUnreadableTokens(registry);
 }
 
 int32_t UnloadPlugIn() {

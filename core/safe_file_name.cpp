@@ -29,6 +29,8 @@ std::u16string MakeSafeFileName(const std::u16string& name) {
   }
   if (safe.empty() || safe == u".") return u"_";
   if (safe == u"..") return u"__";
+  // A file of that name would keep the conversion folder from being made beside it.
+  if (nf::EqualsIgnoreCase(safe, kConversionFolderName)) return safe + u"_";
   if (Utf8Size(safe) <= kMaxNameBytes) return safe;
   size_t dot = safe.rfind(u'.');
   std::u16string extension;

@@ -7,9 +7,18 @@
 #include "core/safe_file_name.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/kernel.h"
 
 namespace {
 constexpr int kMaxNumber = 10000;
+// Other names tried for a folder whose own name is taken by something that is not the user's alone.
+constexpr int kMaxFolderNumber = 100;
+
+void Report(const std::u16string& text) { OutputDebugStringW((u"Nimbusfolio: " + text + u"\n").c_str()); }
+
+std::u16string Numbered(const std::u16string& stem, int n, const std::u16string& extension) {
+  return stem + u"(" + nf::Utf8ToUtf16(std::to_string(n)) + u")" + extension;
+}
 
 // Calls a platform function of the "fill a buffer, or give the size needed" kind with a buffer that fits.
 template <class Call>
@@ -38,6 +47,31 @@ bool SearchFinds(const std::u16string& path, DWORD* attributes = nullptr) {
   if (attributes) *attributes = data.dwFileAttributes;
   return true;
 }
+
+bool IsMissing(const std::u16string& folder) {
+  return !nf::IsPrivateDirectory(folder.c_str()) && GetLastError() == ERROR_PATH_NOT_FOUND;
+}
+
+// Downloads are saved back to Drive later, so they are kept only where nobody else can read or replace
+// them: the folder itself when it is the user's private folder or is made now, else the first of
+// folder(1), folder(2), ... that is. Empty when none can be had.
+std::u16string UsePrivateFolder(const std::u16string& folder) {
+  for (int n = 0; n <= kMaxFolderNumber; ++n) {
+    const std::u16string candidate = n == 0 ? folder : Numbered(folder, n, u"");
+    if (IsMissing(candidate) && !CreateDirectoryPath(candidate) && IsMissing(candidate)) {
+      Report(u"the temporary folder " + candidate + u" cannot be created; no local file is made");
+      return {};
+    }
+    if (nf::IsPrivateDirectory(candidate.c_str())) {
+      if (n > 0) Report(u"the temporary folder " + folder + u" is not this user's private folder; using " + candidate);
+      return candidate;
+    }
+  }
+  Report(u"the temporary folder " + folder +
+         u" and the other names for it are taken by folders that are not this user's alone (links, other owners, "
+         u"or writable by others); no local file is made");
+  return {};
+}
 }  // namespace
 
 std::u16string GetTempRoot() {
@@ -48,14 +82,13 @@ std::u16string GetTempRoot() {
     if (auto root = UsableRoot(longForm)) return *root;
     if (auto root = UsableRoot(temp)) return *root;
   }
-  std::u16string fromEnvironment =
-      ReadSizedText([](DWORD size, LPWSTR buffer) { return GetEnvironmentVariableW(u"TMPDIR", buffer, size); });
-  if (auto root = UsableRoot(fromEnvironment)) return *root;
-  return u"/tmp/";
+  // Never a shared or relative folder in its place.
+  return {};
 }
 
 std::u16string GetAccountTempFolder(const std::u16string& account) {
-  return GetTempRoot() + MakeSafeFileName(u"Nimbusfolio-" + account);
+  std::u16string root = GetTempRoot();
+  return root.empty() ? root : root + MakeSafeFileName(u"Nimbusfolio-" + account);
 }
 
 std::u16string MakeDownloadPath(const std::u16string& fileName, const std::u16string& account) {
@@ -70,11 +103,13 @@ bool MakeLocalPath(const std::u16string& fileName, const std::u16string& account
   std::u16string base = name.substr(0, name.size() - extension.size());
 
   std::u16string folder = GetAccountTempFolder(account);
-  if (!DirectoryExists(folder)) CreateDirectoryPath(folder);
-  if (ecm) {
-    folder = nf::path::Join(folder, u"ECM");
-    if (!DirectoryExists(folder)) CreateDirectoryPath(folder);
+  if (folder.empty()) {
+    Report(u"there is no temporary folder; no local file is made");
+    return false;
   }
+  folder = UsePrivateFolder(folder);
+  if (ecm && !folder.empty()) folder = UsePrivateFolder(nf::path::Join(folder, std::u16string(kConversionFolderName)));
+  if (folder.empty()) return false;
   return MakeUniqueFileName(nf::path::Join(folder, base), extension, path);
 }
 
@@ -84,7 +119,7 @@ bool MakeUniqueFileName(const std::u16string& stem, const std::u16string& extens
     // A stale file of that name is replaced; one that is held open keeps its name.
     if (DeleteFileW(candidate.c_str())) break;
     if (n > kMaxNumber) return false;
-    candidate = stem + u"(" + nf::Utf8ToUtf16(std::to_string(n)) + u")" + extension;
+    candidate = Numbered(stem, n, extension);
   }
   path = candidate;
   return true;
@@ -112,6 +147,15 @@ bool CreateDirectoryPath(const std::u16string& path) {
 }
 
 void RemoveAccountTempFolder(const std::u16string& account) {
-  std::u16string folder = GetAccountTempFolder(account);
-  if (DirectoryExists(folder)) RemoveDirectoryW(folder.c_str());
+  const std::u16string folder = GetAccountTempFolder(account);
+  if (folder.empty()) return;
+  // The folder and the numbered ones used in place of it; folders that are not the user's are left alone.
+  for (int n = 0; n <= kMaxFolderNumber; ++n) {
+    const std::u16string candidate = n == 0 ? folder : Numbered(folder, n, u"");
+    if (nf::IsPrivateDirectory(candidate.c_str())) {
+      RemoveDirectoryW(candidate.c_str());
+    } else if (n > 0 && GetLastError() == ERROR_PATH_NOT_FOUND) {
+      break;
+    }
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "platform/dpapi/crypt_string.h"
 #include "platform/dpapi/dpapi.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/local_memory.h"
 
 namespace {
@@ -66,10 +67,10 @@ StoredToken ReadStoredToken(const std::u16string& stored) {
   }
   DATA_BLOB in{size, bytes.data()};
   OwnedBlob out;
-  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out.get()) ||
-      out.get()->cbData % 2 != 0) {
-    return {u"", false};
+  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out.get())) {
+    return {u"", false, GetLastError() == NTE_PERM};
   }
+  if (out.get()->cbData % 2 != 0) return {u"", false};
   std::u16string token;
   for (DWORD i = 0; i + 1 < out.get()->cbData; i += 2) {
     token.push_back(static_cast<char16_t>(out.get()->pbData[i] | (out.get()->pbData[i + 1] << 8)));

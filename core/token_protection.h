@@ -12,5 +12,8 @@ std::optional<std::u16string> ProtectRefreshToken(const std::u16string& token);
 struct StoredToken {
   std::u16string token;  // empty when the value could not be unprotected
   bool readable = true;
+  // Not readable because the user's key is refused (others could read it), not because it is missing,
+  // changed, or the value damaged: signing in again cannot mend it.
+  bool keyRefused = false;
 };
 StoredToken ReadStoredToken(const std::u16string& stored);

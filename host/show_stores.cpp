@@ -1,9 +1,16 @@
 #include "host/show_stores.h"
 
+#include <cstring>
 #include <ctime>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/utf.h"
+#include "platform/dpapi/crypt_string.h"
+#include "platform/dpapi/dpapi.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/local_memory.h"
 
 namespace nf::host {
 
@@ -33,9 +40,39 @@ std::pair<std::u16string, std::u16string> SplitName(const std::u16string& name) 
   return {name.substr(0, at), name.substr(at + 1)};
 }
 
+constexpr std::u16string_view kProtectedMark = u"prot1:";
+
+// Whether a protected token opens with this user's key. The token is never shown and is wiped at once.
+std::string ProtectedTokenState(const std::u16string& data) {
+  const std::u16string text = data.substr(kProtectedMark.size());
+  const char* damaged = "token unreadable (damaged)";
+  DWORD size = 0;
+  if (!CryptStringToBinaryW(text.c_str(), 0, CRYPT_STRING_BASE64, nullptr, &size, nullptr, nullptr)) return damaged;
+  std::vector<BYTE> bytes(size);
+  if (!CryptStringToBinaryW(text.c_str(), 0, CRYPT_STRING_BASE64, bytes.data(), &size, nullptr, nullptr)) {
+    return damaged;
+  }
+  DATA_BLOB in{size, bytes.data()};
+  DATA_BLOB out{0, nullptr};
+  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+    switch (GetLastError()) {
+      case NTE_PERM:
+        return "token unreadable (the data-protection key is refused: other users may read or change it)";
+      case NTE_BAD_KEY_STATE:
+        return "token unreadable (no usable data-protection key)";
+      default:
+        return "token unreadable (protected with another key, or damaged)";
+    }
+  }
+  explicit_bzero(out.pbData, out.cbData);
+  LocalFree(out.pbData);
+  return "token protected";
+}
+
 std::string TokenState(const std::u16string& data) {
   if (data.empty()) return "no token";
-  return data.rfind(u"prot1:", 0) == 0 ? "token protected" : "token in the clear (earlier version)";
+  if (data.rfind(kProtectedMark, 0) == 0) return ProtectedTokenState(data);
+  return "token in the clear (earlier version)";
 }
 
 bool Contains(const SettingsStore::Values* values, const std::u16string& name, bool ignoreCase) {

@@ -1,5 +1,6 @@
 // What the module keeps in the host's settings store, as nfhost shows it: the accounts (never their
-// tokens), each account's recent and pinned folders, and the recent-file list.
+// tokens, only whether a protected one opens with the user's key), each account's recent and pinned
+// folders, and the recent-file list.
 #pragma once
 
 #include <string>

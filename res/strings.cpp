@@ -47,5 +47,11 @@ const nf::StringResource kStringTable[] = {
     {1043, u"Google Docs (*.gdoc)"},
     {1044, u"The document could not be saved. You do not have access to this file."},
     {1045, u"The file '%s' already exists.\nDo you want to replace existing file?"},
+    // Added after the original table: accounts whose saved sign-in cannot be read ("%s": one a line).
+    {1046, u"The saved sign-in of these Google Drive accounts can no longer be read on this computer:\r\n%s\r\n"
+           u"Please sign in to them again. Their places and recent folders have been kept."},
+    {1047, u"The saved sign-in of these Google Drive accounts was not read:\r\n%s\r\n"
+           u"The key that protects saved sign-ins on this computer can be read or changed by other users. "
+           u"Make it readable by you alone, then start the application again."},
 };
 const size_t kStringTableSize = sizeof(kStringTable) / sizeof(kStringTable[0]);

@@ -1,6 +1,7 @@
 #include "platform/kernel/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -102,11 +104,69 @@ struct FindState {
   std::vector<std::pair<std::string, std::string>> found;  // path, name
   size_t next = 0;
 };
+
+std::mutex g_tempMutex;
+std::string g_sharedTemp;  // empty: /tmp
+// The fresh folder made when the user's own name under this shared folder was taken.
+std::string g_freshTempShared;
+std::string g_freshTemp;
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+DWORD PrivateDirectoryError(const std::string& path) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno);
+  }
+  bool usable = S_ISDIR(st.st_mode) && st.st_uid == geteuid() && !(st.st_mode & (S_IWGRP | S_IWOTH));
+  return usable ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  return ERROR_SUCCESS;
+}
+
+// The user's own folder under the shared one, made or kept at mode 0700. It is opened without following
+// a link, so a link or a folder someone else made in its place is never taken for it.
+bool UseOwnTempFolder(const std::string& own) {
+  if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  int fd = open(own.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st{};
+  bool ours = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+  if (ours && (st.st_mode & 07777) != 0700) ours = fchmod(fd, 0700) == 0;
+  close(fd);
+  return ours;
+}
+
+std::string UserTempFolder() {
+  std::lock_guard<std::mutex> lock(g_tempMutex);
+  const std::string shared = g_sharedTemp.empty() ? "/tmp" : WithoutTrailingSlash(g_sharedTemp);
+  const std::string own = (shared == "/" ? "" : shared) + "/nf-temp-" + std::to_string(geteuid());
+  if (UseOwnTempFolder(own)) return own;
+  if (g_freshTempShared == shared && !g_freshTemp.empty() && PrivateDirectoryError(g_freshTemp) == ERROR_SUCCESS) {
+    return g_freshTemp;
+  }
+  std::vector<char> name(own.begin(), own.end());
+  for (char c : std::string("-XXXXXX")) name.push_back(c);
+  name.push_back(0);
+  if (!mkdtemp(name.data())) return {};  // mode 0700
+  g_freshTempShared = shared;
+  g_freshTemp = name.data();
+  const std::string report = "nf_kernel: the temporary folder " + own +
+                             " is not this user's private folder and is not used; using " + g_freshTemp + "\n";
+  OutputDebugStringA(report.c_str());
+  return g_freshTemp;
+}
 }  // namespace
 
 DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string path = tmp && *tmp ? tmp : "/tmp";
+  std::string path = tmp && tmp[0] == '/' ? tmp : UserTempFolder();
+  if (path.empty()) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
   if (path.back() != '/') path.push_back('/');
   return CopyOut(nf::Utf8ToUtf16(path), buffer, bufferLength);
 }
@@ -231,5 +291,17 @@ BOOL FindClose(HANDLE search) {
 }
 
 namespace nf {
+BOOL IsPrivateDirectory(LPCWSTR path) {
+  std::string narrow = WithoutTrailingSlash(Narrow(path));
+  if (narrow.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  DWORD error = PrivateDirectoryError(narrow);
+  return error == ERROR_SUCCESS ? TRUE : Fail(error);
+}
+
+void SetSharedTempFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(g_tempMutex);
+  g_sharedTemp = folder;
+}
+
 int OpenFindHandleCount() { return g_openFinds; }
 }  // namespace nf

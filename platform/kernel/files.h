@@ -3,6 +3,8 @@
 // a file that the host holds open cannot be deleted (platform/kernel/open_file_locks.h).
 #pragma once
 
+#include <string>
+
 #include "platform/base/win_errors.h"
 #include "platform/base/wintypes.h"
 
@@ -38,7 +40,11 @@ struct WIN32_FIND_DATAW {
 
 // Both give the length without the terminator when the text fits the buffer (in characters), else the
 // size needed including the terminator; 0 on failure (last error set).
-// The user's temporary folder ($TMPDIR, else /tmp), ending with a separator.
+// The user's own temporary folder, ending with a separator: $TMPDIR when it names an absolute path, else
+// "nf-temp-" and the user id under the shared temporary folder, made private (0700) when missing. When
+// that name is taken by anything but the user's private folder (a link, a folder of another owner or one
+// others may write to), a fresh folder of a unique name is made and kept for the process. 0 when none can
+// be had.
 DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer);
 // The canonical form of an existing path (links resolved); a trailing separator is kept.
 DWORD GetLongPathNameW(LPCWSTR shortPath, LPWSTR longPath, DWORD bufferLength);
@@ -61,6 +67,13 @@ BOOL FindNextFileW(HANDLE search, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE search);
 
 namespace nf {
+// Whether the user's files may be kept in this folder: a real directory (not a link) that the calling
+// user owns and neither group nor others may write to. One trailing separator is ignored. When false,
+// the last error says why (ERROR_PATH_NOT_FOUND when there is nothing of that name).
+BOOL IsPrivateDirectory(LPCWSTR path);
+// The shared temporary folder under which each user gets a folder when $TMPDIR is not set ("/tmp");
+// an empty text goes back to it.
+void SetSharedTempFolder(const std::string& folder);
 // Search handles handed out and not yet closed.
 int OpenFindHandleCount();
 }  // namespace nf

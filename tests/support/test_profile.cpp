@@ -1,6 +1,7 @@
 #include "tests/support/test_profile.h"
 
 #include "platform/dpapi/dpapi.h"
+#include "platform/kernel/files.h"
 
 namespace nf::test {
 
@@ -8,11 +9,13 @@ TestProfile& UseTestProfile(std::unique_ptr<TestProfile>& profile, nf::host::Hos
   if (!profile) profile = std::make_unique<TestProfile>();
   if (!options.profileFolder) options.profileFolder = profile->profileFolder();
   nf::SetDataProtectionFolder(profile->keyFolder());
+  nf::SetSharedTempFolder(profile->scratch.path());
   return *profile;
 }
 
 void EndTestProfile(std::unique_ptr<TestProfile>& profile) {
   nf::SetDataProtectionFolder("");
+  nf::SetSharedTempFolder("");
   profile.reset();
 }
 

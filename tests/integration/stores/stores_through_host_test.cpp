@@ -1,12 +1,18 @@
 // The loaded module's stores through the reference host: what start-up shows from a settings file, the
-// user's pin and removal surviving a restart, and nfhost showing the stores without their tokens.
+// user's pin and removal surviving a restart, nfhost showing the stores without their tokens, and tokens
+// that the user's key no longer opens.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/utf.h"
+#include "platform/dpapi/crypt_string.h"
+#include "platform/dpapi/dpapi.h"
+#include "platform/kernel/local_memory.h"
 #include "platform/win32/message_box.h"
 #include "sdk/event_tables.h"
 #include "tests/support/module_host_fixture.h"
@@ -20,6 +26,27 @@ const std::u16string kAnnFile = u"ann@x.com https://www.googleapis.com/drive/v2/
 const std::u16string kBobFile = u"bob@y.org https://www.googleapis.com/drive/v2/files/B1/notes.pdf";
 // A token an earlier version stored in the clear.
 const char* kClearToken = "1//0gEarlierVersionToken";
+
+// A token as the module stores it: protected with the user's key (UTF-16 code units, low byte first),
+// as base64 after "prot1:".
+std::u16string ProtectedForm(const std::u16string& token) {
+  std::vector<BYTE> bytes;
+  for (char16_t c : token) {
+    bytes.push_back(static_cast<BYTE>(c & 0xFF));
+    bytes.push_back(static_cast<BYTE>(c >> 8));
+  }
+  DATA_BLOB in{static_cast<DWORD>(bytes.size()), bytes.data()};
+  DATA_BLOB out{0, nullptr};
+  if (!CryptProtectData(&in, u"refresh token", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) return {};
+  const DWORD flags = CRYPT_STRING_BASE64 | CRYPT_STRING_NOCRLF;
+  DWORD chars = 0;
+  CryptBinaryToStringW(out.pbData, out.cbData, flags, nullptr, &chars);
+  std::u16string text(chars, u'\0');
+  CryptBinaryToStringW(out.pbData, out.cbData, flags, text.data(), &chars);
+  text.resize(chars);
+  LocalFree(out.pbData);
+  return u"prot1:" + text;
+}
 
 class StoresThroughHostTest : public nf::test::ModuleHostTest {
  protected:
@@ -39,7 +66,8 @@ class StoresThroughHostTest : public nf::test::ModuleHostTest {
     return data;
   }
   std::string ShowStores() {
-    std::string command = std::string(NF_BIN_DIR) + "/nfhost --show-stores --profile '" + profile().profileFolder() + "'";
+    std::string command = "NF_DPAPI_FOLDER='" + profile().keyFolder() + "' " + std::string(NF_BIN_DIR) +
+                          "/nfhost --show-stores --profile '" + profile().profileFolder() + "'";
     std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
     std::string out;
     char buffer[512];
@@ -88,6 +116,49 @@ TEST_F(StoresThroughHostTest, NfhostShowsAccountsFoldersAndFilesWithoutTokens) {
   EXPECT_NE(out.find(nf::Utf16ToUtf8(kAnnFile)), std::string::npos);
   EXPECT_TRUE(out.find("0gEarlierVersionToken") == std::string::npos) << "nfhost printed a token";
   EXPECT_TRUE(out.find("0gBobToken") == std::string::npos) << "nfhost printed a token";
+}
+
+// The key that protected bob's token is gone (another one protects ann's now): bob stays stored, the user
+// is told at start-up that bob must sign in again, and nfhost says which tokens do not open.
+TEST_F(StoresThroughHostTest, ATokenTheKeyNoLongerOpensIsKeptToldAndShownAsUnreadable) {
+  host().Stop();
+  nf::SetDataProtectionFolder(profile().scratch.Sub("earlier-key"));
+  const std::u16string bobStored = ProtectedForm(u"1//0gBobToken");
+  nf::SetDataProtectionFolder(profile().keyFolder());
+  const std::u16string annStored = ProtectedForm(nf::Utf8ToUtf16(kClearToken));
+  ASSERT_FALSE(bobStored.empty() || annStored.empty());
+  host().settings().SetString(kSites, u"1600000000@ann@x.com", annStored);
+  host().settings().SetString(kSites, u"1600000001@bob@y.org", bobStored);
+
+  RestartModule();
+  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
+  const std::u16string& told = host().driver().messageBoxes()[0].text;
+  EXPECT_NE(told.find(u"can no longer be read on this computer:\r\nbob@y.org\r\nPlease sign in to them again."),
+            std::u16string::npos)
+      << nf::Utf16ToUtf8(told);
+  EXPECT_EQ(told.find(u"ann@x.com"), std::u16string::npos);
+  host().Stop();
+  EXPECT_EQ(host().settings().GetString(kSites, u"1600000001@bob@y.org"), bobStored);
+
+  std::string out = ShowStores();
+  EXPECT_NE(out.find("ann@x.com, last used 2020-09-13 12:26:40 UTC, token protected\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("bob@y.org, last used 2020-09-13 12:26:41 UTC, token unreadable"), std::string::npos) << out;
+
+  // A key file others may read opens nothing, and stays as it is.
+  const std::string key = profile().keyFolder() + "/key";
+  const std::string keyBytes = nf::test::ReadWholeFile(key);
+  ASSERT_EQ(chmod(key.c_str(), 0644), 0);
+  out = ShowStores();
+  EXPECT_NE(out.find("ann@x.com, last used 2020-09-13 12:26:40 UTC, token unreadable (the data-protection key is "
+                     "refused"),
+            std::string::npos)
+      << out;
+  struct stat st{};
+  ASSERT_EQ(stat(key.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(nf::test::ReadWholeFile(key), keyBytes);
+  EXPECT_TRUE(out.find("0gBobToken") == std::string::npos && out.find("0gEarlierVersionToken") == std::string::npos)
+      << "nfhost printed a token";
 }
 
 }  // namespace

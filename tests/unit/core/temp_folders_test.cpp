@@ -1,12 +1,18 @@
 // Temporary download folders on real files under a scratch TMPDIR, with files the host holds open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 
 #include "core/safe_file_name.h"
 #include "core/temp_folders.h"
 #include "platform/base/utf.h"
+#include "platform/kernel/files.h"
+#include "tests/support/foreign_files.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 
 namespace {
@@ -28,6 +34,17 @@ class TempFoldersTest : public nf::test::InProcessModuleTest {
     InProcessModuleTest::TearDown();
   }
   std::u16string AccountFolder() { return Utf8ToUtf16(root_ + "/Nimbusfolio-ann@x.com"); }
+  std::u16string NumberedFolder(int n) { return AccountFolder() + u"(" + Utf8ToUtf16(std::to_string(n)) + u")"; }
+  static unsigned ModeOf(const std::u16string& path) {
+    struct stat st{};
+    return lstat(Utf16ToUtf8(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  bool DebugOutputHas(const std::string& text) {
+    for (const auto& line : host().debugOutput()) {
+      if (Utf16ToUtf8(line).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
   static void Touch(const std::u16string& path, const std::string& text = "old") {
     std::ofstream(Utf16ToUtf8(path)) << text;
   }
@@ -41,9 +58,12 @@ TEST_F(TempFoldersTest, RootIsTheLongFormOfTheTemporaryPathAndFallsBackToAnAbsol
     std::string tmpdir;
     std::string root;
   };
+  // Without a $TMPDIR of its own, the user's folder under the shared one (the test's scratch folder).
+  const std::string own = fs::canonical(profile().scratch.path()).string() + "/nf-temp-" + std::to_string(geteuid());
   const Case cases[] = {
       {root_ + "/missing", root_ + "/missing/"},  // no long form: the path as given
-      {"relative/dir", "/tmp/"},                  // never a relative root
+      {"relative/dir", own + "/"},                // never a relative root
+      {"", own + "/"},
   };
   for (const Case& c : cases) {
     nf::test::ScopedEnvironment env("TMPDIR", c.tmpdir);
@@ -60,6 +80,94 @@ TEST_F(TempFoldersTest, DownloadPathsLiveInTheAccountFolderMadeOnFirstUse) {
   ASSERT_TRUE(MakeLocalPath(u"sheet.xlsx", u"ann@x.com", ecm, true));
   EXPECT_EQ(ecm, AccountFolder() + u"/ECM/sheet.xlsx");
   EXPECT_TRUE(DirectoryExists(AccountFolder() + u"/ECM"));
+}
+
+// In a shared temporary folder another user may have made the account's folder first, to read or replace
+// downloads that are later saved back to Drive.
+TEST_F(TempFoldersTest, AnAccountFolderThatIsNotTheUsersAloneIsNeverUsed) {
+  const std::string account = Utf16ToUtf8(AccountFolder());
+  const std::string victim = root_ + "/other-users-folder";
+  fs::create_directory(victim);
+  chmod(victim.c_str(), 0777);
+  struct Case {
+    const char* what;
+    std::function<bool()> take;  // false: the case cannot be made by this process
+  };
+  const Case cases[] = {
+      {"a link to another user's folder", [&] { return symlink(victim.c_str(), account.c_str()) == 0; }},
+      {"a folder open to all", [&] { return mkdir(account.c_str(), 0700) == 0 && chmod(account.c_str(), 0777) == 0; }},
+      {"a folder of another user",
+       [&] { return mkdir(account.c_str(), 0700) == 0 && nf::test::GiveToAnotherUser(account); }},
+      {"a file", [&] { return std::ofstream(account).good(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code error;
+    fs::remove_all(account, error);
+    fs::remove_all(Utf16ToUtf8(NumberedFolder(1)), error);
+    if (!c.take()) {
+      std::cout << "skipped (needs the superuser): " << c.what << "\n";
+      continue;
+    }
+    const unsigned takenMode = ModeOf(AccountFolder());
+    EXPECT_EQ(MakeDownloadPath(u"report.pdf", u"ann@x.com"), NumberedFolder(1) + u"/report.pdf");
+    EXPECT_EQ(ModeOf(NumberedFolder(1)), 0700u);
+    std::u16string ecm;
+    ASSERT_TRUE(MakeLocalPath(u"sheet.xlsx", u"ann@x.com", ecm, true));
+    EXPECT_EQ(ecm, NumberedFolder(1) + u"/ECM/sheet.xlsx");
+    EXPECT_TRUE(fs::is_empty(victim));
+    EXPECT_EQ(ModeOf(AccountFolder()), takenMode) << "what the other user made is left as it is";
+    EXPECT_TRUE(DebugOutputHas("is not this user's private folder"));
+  }
+}
+
+TEST_F(TempFoldersTest, AConversionFolderThatIsALinkIsNeverUsed) {
+  ASSERT_TRUE(CreateDirectoryPath(AccountFolder()));
+  const std::string victim = root_ + "/other-users-folder";
+  fs::create_directory(victim);
+  ASSERT_EQ(symlink(victim.c_str(), Utf16ToUtf8(AccountFolder() + u"/ECM").c_str()), 0);
+  std::u16string ecm;
+  ASSERT_TRUE(MakeLocalPath(u"sheet.xlsx", u"ann@x.com", ecm, true));
+  EXPECT_EQ(ecm, AccountFolder() + u"/ECM(1)/sheet.xlsx");
+  EXPECT_TRUE(fs::is_empty(victim));
+}
+
+TEST_F(TempFoldersTest, WithEveryNameTakenTheDownloadFailsWithAClearMessage) {
+  const std::string victim = root_ + "/other-users-folder";
+  fs::create_directory(victim);
+  for (int n = 0; n <= 100; ++n) {
+    std::u16string name = n == 0 ? AccountFolder() : NumberedFolder(n);
+    ASSERT_EQ(symlink(victim.c_str(), Utf16ToUtf8(name).c_str()), 0);
+  }
+  EXPECT_TRUE(MakeDownloadPath(u"report.pdf", u"ann@x.com").empty());
+  EXPECT_TRUE(fs::is_empty(victim));
+  EXPECT_TRUE(DebugOutputHas("Nimbusfolio: the temporary folder " + Utf16ToUtf8(AccountFolder()) +
+                             " and the other names for it are taken by folders that are not this user's alone"));
+}
+
+TEST_F(TempFoldersTest, RemovingAnAccountLeavesFoldersOfOthersAndRemovesItsOwn) {
+  const std::string account = Utf16ToUtf8(AccountFolder());
+  ASSERT_EQ(mkdir(account.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(account.c_str(), 0777), 0);
+  ASSERT_EQ(MakeDownloadPath(u"report.pdf", u"ann@x.com"), NumberedFolder(1) + u"/report.pdf");
+  RemoveAccountTempFolder(u"ann@x.com");
+  EXPECT_TRUE(fs::exists(account));
+  EXPECT_FALSE(fs::exists(Utf16ToUtf8(NumberedFolder(1))));
+}
+
+TEST_F(TempFoldersTest, ADownloadNamedLikeTheConversionFolderNeverBlocksIt) {
+  for (std::u16string name : {u"ECM", u"ecm", u"Ecm"}) {
+    SCOPED_TRACE(Utf16ToUtf8(name));
+    std::error_code error;
+    fs::remove_all(Utf16ToUtf8(AccountFolder()), error);
+    std::u16string download = MakeDownloadPath(name, u"ann@x.com");
+    EXPECT_EQ(download, AccountFolder() + u"/" + name + u"_");
+    Touch(download);
+    std::u16string ecm;
+    ASSERT_TRUE(MakeLocalPath(u"sheet.xlsx", u"ann@x.com", ecm, true));
+    EXPECT_EQ(ecm, AccountFolder() + u"/ECM/sheet.xlsx");
+    EXPECT_TRUE(DirectoryExists(AccountFolder() + u"/ECM"));
+  }
 }
 
 TEST_F(TempFoldersTest, UniqueNamesReplaceStaleFilesAndNumberLockedOnes) {
@@ -129,7 +237,7 @@ TEST_F(TempFoldersTest, NamesFromOutsideNeverLeaveTheAccountFolder) {
 
 TEST_F(TempFoldersTest, OrdinaryNamesStayAsTheyAre) {
   for (std::u16string name : {u"report.pdf", u"Plan Q3 (final).gdoc", u"Résumé – 2024.pdf", u".hidden",
-                                     u"a.b.c", u"x...y"}) {
+                                     u"a.b.c", u"x...y", u"ECM.pdf", u"ECMs", u"my ECM"}) {
     EXPECT_EQ(MakeSafeFileName(name), name) << Utf16ToUtf8(name);
   }
 }

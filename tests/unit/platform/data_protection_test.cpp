@@ -1,15 +1,22 @@
 // Data protection for the current user, with the key in a scratch configuration folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/dpapi/crypt_string.h"
 #include "platform/dpapi/dpapi.h"
 #include "platform/kernel/kernel.h"
+#include "platform/base/utf.h"
 #include "platform/kernel/local_memory.h"
+#include "tests/support/foreign_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -44,7 +51,9 @@ TEST_F(DataProtectionTest, RoundTripWithAPrivateKeyMadeOnFirstUse) {
   const std::string key = nf::DataProtectionKeyPath();
   struct stat st{};
   EXPECT_NE(stat(key.c_str(), &st), 0);
+  mode_t umaskBefore = umask(0);  // the key is private whatever the user's umask
   std::string blob = Protect("secret value");
+  umask(umaskBefore);
   ASSERT_FALSE(blob.empty());
   EXPECT_EQ(blob.find("secret value"), std::string::npos);
   ASSERT_EQ(stat(key.c_str(), &st), 0);
@@ -68,6 +77,80 @@ TEST_F(DataProtectionTest, TamperedForeignOrOtherKeyBytesDoNotUnprotect) {
   EXPECT_EQ(text, "unchanged");
   nf::SetDataProtectionFolder(scratch_.Sub("other-user"));
   EXPECT_FALSE(Unprotect(blob, text, "salt"));
+}
+
+TEST_F(DataProtectionTest, UnprotectingNeverMakesAKey) {
+  std::string blob = Protect("secret");
+  nf::SetDataProtectionFolder(scratch_.Sub("no-key-yet"));
+  std::string text;
+  EXPECT_FALSE(Unprotect(blob, text));
+  EXPECT_EQ(GetLastError(), NTE_BAD_KEY_STATE);
+  struct stat st{};
+  EXPECT_NE(stat(nf::DataProtectionKeyPath().c_str(), &st), 0);
+}
+
+// A key that others could read unprotects everything it protects, and one they could change they could
+// choose: such a file is never used, never replaced, and the user is told why.
+TEST_F(DataProtectionTest, AKeyFileOthersCouldReadOrChangeIsRefusedAndKeptAsItIs) {
+  const std::string blob = Protect("secret");
+  const std::string key = nf::DataProtectionKeyPath();
+  const std::string keyBytes = nf::test::ReadWholeFile(key);
+  const std::string real = key + ".real";
+  std::vector<std::string> debugLines;
+  nf::DebugOutputSink previous =
+      nf::SetDebugOutputSink([&](const std::u16string& line) { debugLines.push_back(nf::Utf16ToUtf8(line)); });
+  struct Case {
+    std::string what;
+    std::function<bool()> take;  // false: the case cannot be made by this process
+    std::function<void()> mend;
+  };
+  auto chmodCase = [&](unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode);
+    return Case{std::string("mode ") + text, [&, mode] { return chmod(key.c_str(), mode) == 0; },
+                [&] { chmod(key.c_str(), 0600); }};
+  };
+  const Case cases[] = {
+      chmodCase(0644),
+      chmodCase(0640),
+      chmodCase(0604),
+      chmodCase(0620),
+      chmodCase(0602),
+      {"a link", [&] { return rename(key.c_str(), real.c_str()) == 0 && symlink(real.c_str(), key.c_str()) == 0; },
+       [&] {
+         unlink(key.c_str());
+         rename(real.c_str(), key.c_str());
+       }},
+      {"another user's file", [&] { return nf::test::GiveToAnotherUser(key); },
+       [&] { ASSERT_EQ(lchown(key.c_str(), geteuid(), static_cast<gid_t>(-1)), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.take()) {
+      std::cout << "skipped (needs the superuser): " << c.what << "\n";
+      continue;
+    }
+    struct stat before{};
+    lstat(key.c_str(), &before);
+    debugLines.clear();
+    std::string text = "unchanged";
+    EXPECT_FALSE(Unprotect(blob, text));
+    EXPECT_EQ(GetLastError(), NTE_PERM);
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_TRUE(Protect("new").empty());
+    EXPECT_EQ(GetLastError(), NTE_PERM);
+    struct stat after{};
+    lstat(key.c_str(), &after);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the key file was replaced";
+    ASSERT_EQ(debugLines.size(), 1u) << "told once";
+    EXPECT_NE(debugLines[0].find("the data-protection key " + key + " is not used"), std::string::npos) << debugLines[0];
+    c.mend();
+    EXPECT_EQ(nf::test::ReadWholeFile(key), keyBytes);
+    EXPECT_TRUE(Unprotect(blob, text));
+    EXPECT_EQ(text, "secret");
+  }
+  nf::SetDebugOutputSink(previous);
 }
 
 TEST_F(DataProtectionTest, AKeyFileThatIsNotAKeyIsNeverReplaced) {
