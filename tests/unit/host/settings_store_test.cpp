@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +13,14 @@
 #include "host/settings_store.h"
 #include "platform/base/utf.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/settings_text.h"
 
 namespace {
 
 using nf::host::SettingsStore;
+using nf::test::FolderEntries;
+using nf::test::SettingsText;
+using nf::test::TwoAccountsWith;
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
@@ -108,27 +111,6 @@ TEST_F(SettingsStoreTest, DamagedFileIsReportedAndSetAsideNotEmptied) {
   EXPECT_EQ(store.CountValues(u"K"), 0);
   EXPECT_TRUE(store.SetString(u"K", u"a", u"1"));
   EXPECT_EQ(nf::test::ReadWholeFile(store.SetAsidePath()), damaged);
-}
-
-// A settings file around the given entries of its "keys" list.
-std::string SettingsText(const std::string& keys) {
-  return "{\"format\": \"nfhost-settings\", \"version\": 1, \"keys\": [" + keys + "]}\n";
-}
-
-// Two accounts as the module keeps them, with a recent folder; an entry of the wrong kind goes in between.
-std::string TwoAccountsWith(const std::string& odd) {
-  return SettingsText(
-      "{\"path\": \"Google-Docs\", \"values\": []},"
-      "{\"path\": \"Google-Docs\\\\Sites\", \"values\": [[\"1700000000@ann@example.com\", \"prot1:aa\"], " + odd +
-      "[\"1700000001@bob@example.com\", \"prot1:bb\"]]},"
-      "{\"path\": \"Google-Docs\\\\Sites\\\\bob@example.com\", \"values\": [[\"1700000002@Work\", \"link\"]]}");
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(SettingsStoreTest, AnEntryOfTheWrongKindIsLeftOutAndTheAccountsBesideItKept) {
