@@ -25,7 +25,10 @@ ProgressIndicator::~ProgressIndicator() {
 ProgressIndicator& GetProgressIndicator() { return g_progress.Get(); }
 
 void ShowProgress(UINT captionId) {
+  // One bar at a time: a bar still up would be orphaned on the host, and a new transfer counts from zero.
+  CloseProgress();
   ProgressIndicator& progress = GetProgressIndicator();
+  progress.m_total = 0;
   progress.m_bar = CallHost<HostProgressCreate>(CallHost<HostAppGetMainWindow>(), 0);
   progress.m_rangeSet = false;
   SetProgressText(captionId);

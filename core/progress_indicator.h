@@ -20,7 +20,8 @@ struct ProgressIndicator {
 
 ProgressIndicator& GetProgressIndicator();
 
-// Makes a bar over the host's main window with the localised caption. The caller sets the range.
+// Makes a bar over the host's main window with the localised caption, closing one still up; the total
+// starts at zero. The caller sets the range.
 void ShowProgress(UINT captionId);
 void SetProgressText(UINT captionId);
 // Sets the bar's range through the host and remembers it for clamping.

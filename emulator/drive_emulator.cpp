@@ -307,12 +307,18 @@ int DriveEmulator::FaultHits(int fault) const { return state_->faults.Hits(fault
 
 std::vector<LoggedRequest> DriveEmulator::RequestLog() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
-  return state_->log;
+  return {state_->log.begin(), state_->log.end()};
+}
+
+uint64_t DriveEmulator::RequestCount() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->requestCount;
 }
 
 void DriveEmulator::ClearRequestLog() {
   std::lock_guard<std::mutex> lock(state_->mutex);
   state_->log.clear();
+  state_->requestCount = 0;
 }
 
 }  // namespace nf::emu

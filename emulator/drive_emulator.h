@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -122,7 +123,11 @@ class DriveEmulator {
   int ServeCertificate(ServerCertificate certificate, int count = 1);
   int FaultHits(int fault) const;
 
+  // The latest requests, oldest first (at most kRequestLogLimit), and how many came since start or the
+  // last clearing; a long run keeps its count, not every request.
+  static constexpr size_t kRequestLogLimit = 256;
   std::vector<LoggedRequest> RequestLog() const;
+  uint64_t RequestCount() const;
   void ClearRequestLog();
 
   struct State;

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,7 +41,8 @@ struct DriveEmulator::State {
   std::mutex mutex;  // guards what follows
   std::string signInUser;
   bool consentRefused = false;
-  std::vector<LoggedRequest> log;
+  std::deque<LoggedRequest> log;  // the latest kRequestLogLimit
+  uint64_t requestCount = 0;
 
   // Stalls wait on this, so that stopping does not wait for them.
   std::mutex stopMutex;

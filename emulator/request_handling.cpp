@@ -233,7 +233,9 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
   if (entry.status == 0) entry.status = answer->status;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.log.size() == DriveEmulator::kRequestLogLimit) state.log.pop_front();
     state.log.push_back(std::move(entry));
+    ++state.requestCount;
   }
   Write(request, response, std::move(*answer), cut);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/describe.h"
+#include "host/profile_lock.h"
 #include "host/reference_host.h"
 #include "host/show_stores.h"
 
@@ -67,11 +68,15 @@ int main(int argc, char** argv) {
   }
 
   options.drawProgress = isatty(STDERR_FILENO) != 0;
-  nf::host::ReferenceHost host(options);
+  const std::string profileFolder = options.profileFolder.value_or(nf::host::DefaultProfileFolder());
   if (showStores) {
-    std::fputs(nf::host::DescribeStores(host.settings()).c_str(), stdout);
+    // Only reads: safe beside a running host, and a damaged file is reported, not set aside.
+    nf::host::SettingsStore settings(profileFolder, nf::host::SettingsStore::Access::kReadOnly);
+    std::fputs(nf::host::DescribeStores(settings).c_str(), stdout);
     return 0;
   }
+  if (!nf::host::LockProfileForThisRun(profileFolder)) return 1;
+  nf::host::ReferenceHost host(options);
   host.driver().echo = true;
   if (!host.Load(modulePath)) return 1;
   bool started = host.Start();

@@ -11,10 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "host/private_files.h"
 #include "platform/base/utf.h"
 
 namespace nf::host {
@@ -24,32 +23,6 @@ constexpr const char* kFormat = "nfhost-settings";
 constexpr const char* kTempPrefix = ".settings.json.";
 
 using JsonPtr = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
-
-bool MakeFolders(const std::string& folder) {
-  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    std::string prefix = folder.substr(0, slash);
-    if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-void SyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
 
 // Temporary files of writes that a dying host left behind.
 void RemoveStaleTemporaries(const std::string& folder) {
@@ -72,8 +45,9 @@ std::string DefaultProfileFolder() {
   return std::string(home && *home ? home : ".") + "/.config/nfhost";
 }
 
-SettingsStore::SettingsStore(std::string profileFolder)
-    : folder_(std::move(profileFolder)), filePath_(folder_ + "/" + kFileName) {
+SettingsStore::SettingsStore(std::string profileFolder, Access access)
+    : folder_(std::move(profileFolder)), filePath_(folder_ + "/" + kFileName), access_(access) {
+  writable_ = access_ == Access::kReadWrite;
   tree_[u""];
   Load();
 }
@@ -205,7 +179,7 @@ bool SettingsStore::Save(const Tree& tree) {
     cJSON_AddItemToArray(keys, key);
   }
   std::unique_ptr<char, decltype(&std::free)> text(cJSON_Print(root.get()), &std::free);
-  if (!text || !MakeFolders(folder_)) return false;
+  if (!text || !MakePrivateFolders(folder_)) return false;
 
   std::string temp = folder_ + "/" + kTempPrefix + "XXXXXX";
   int fd = mkstemp(temp.data());  // private to the user: the store holds account data
@@ -222,69 +196,126 @@ bool SettingsStore::Save(const Tree& tree) {
 }
 
 void SettingsStore::Load() {
-  RemoveStaleTemporaries(folder_);
-  std::ifstream in(filePath_, std::ios::binary);
-  if (!in) {
-    if (errno != ENOENT && access(filePath_.c_str(), F_OK) == 0) {
+  const bool readOnly = access_ == Access::kReadOnly;
+  if (!readOnly) RemoveStaleTemporaries(folder_);
+  int fd = open(filePath_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) {
       // There but unreadable: keep it as it is and change nothing.
       loadProblem_ = "cannot read " + filePath_ + ": " + std::strerror(errno);
       writable_ = false;
-      std::fprintf(stderr, "nfhost: %s; settings are not kept in this run\n", loadProblem_.c_str());
+      Report(loadProblem_ + "; settings are not kept in this run");
     }
     return;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()), &cJSON_Delete);
-  const cJSON* keys = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "keys") : nullptr;
-  const char* format = root ? StringOf(cJSON_GetObjectItemCaseSensitive(root.get(), "format")) : nullptr;
-  if (!root || !format || std::strcmp(format, kFormat) != 0 || !cJSON_IsArray(keys)) {
-    SetAside("the settings file is damaged");
+  std::string text;
+  ReadResult read = ReadAtMost(fd, kMaxFileBytes, text);
+  int readError = errno;
+  close(fd);
+  if (read == ReadResult::kFailed) {
+    loadProblem_ = "cannot read " + filePath_ + ": " + std::strerror(readError);
+    writable_ = false;
+    Report(loadProblem_ + "; settings are not kept in this run");
+    return;
+  }
+  if (read == ReadResult::kTooLarge) {
+    SetAside("the settings file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB");
     return;
   }
   Tree tree;
+  std::string damage;
+  if (!Parse(text, tree, damage)) {
+    SetAside("the settings file is damaged");
+    return;
+  }
+  tree_ = std::move(tree);
+  if (!damage.empty()) KeepCopyAndRewrite(damage, text, tree_);
+}
+
+bool SettingsStore::Parse(const std::string& text, Tree& tree, std::string& damage) const {
+  JsonPtr root(cJSON_ParseWithLength(text.data(), text.size()), &cJSON_Delete);
+  const cJSON* keys = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "keys") : nullptr;
+  const char* format = root ? StringOf(cJSON_GetObjectItemCaseSensitive(root.get(), "format")) : nullptr;
+  if (!root || !format || std::strcmp(format, kFormat) != 0 || !cJSON_IsArray(keys)) return false;
   tree[u""];
+  // One entry of the wrong kind costs that entry, not the accounts beside it.
+  int damaged = 0;
+  auto note = [&](const std::string& what) {
+    if (damaged++ == 0) damage = what;
+  };
+  int keyIndex = 0;
   const cJSON* key = nullptr;
   cJSON_ArrayForEach(key, keys) {
+    ++keyIndex;
     const char* path = StringOf(cJSON_GetObjectItemCaseSensitive(key, "path"));
     const cJSON* values = cJSON_GetObjectItemCaseSensitive(key, "values");
     if (!path || !cJSON_IsArray(values) || !Normalize(Utf8ToUtf16(path))) {
-      SetAside("the settings file holds a damaged key");
-      return;
+      note("key " + std::to_string(keyIndex) + " is damaged");
+      continue;
     }
     Values& target = tree[Utf8ToUtf16(path)];
+    int valueIndex = 0;
     const cJSON* pair = nullptr;
     cJSON_ArrayForEach(pair, values) {
+      ++valueIndex;
       const char* name = cJSON_GetArraySize(pair) == 2 ? StringOf(cJSON_GetArrayItem(pair, 0)) : nullptr;
       const char* data = name ? StringOf(cJSON_GetArrayItem(pair, 1)) : nullptr;
       if (!data) {
-        SetAside("the settings file holds a damaged value");
-        return;
+        note("value " + std::to_string(valueIndex) + " of key \"" + path + "\" is not a name and a text");
+        continue;
       }
       target.emplace_back(Utf8ToUtf16(name), Utf8ToUtf16(data));
     }
   }
-  tree_ = std::move(tree);
+  if (damaged > 1) damage += " (and " + std::to_string(damaged - 1) + " more)";
+  return true;
+}
+
+std::string SettingsStore::NewSetAsidePath() const {
+  const std::string stem = filePath_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+  std::string path = stem;
+  for (int n = 1; access(path.c_str(), F_OK) == 0; ++n) path = stem + "-" + std::to_string(n);
+  return path;
+}
+
+void SettingsStore::Report(const std::string& message) const {
+  // A reader reports through LoadProblem; only the host itself speaks on standard error.
+  if (access_ == Access::kReadWrite) std::fprintf(stderr, "nfhost: %s\n", message.c_str());
 }
 
 void SettingsStore::SetAside(const std::string& problem) {
   loadProblem_ = problem;
-  setAsidePath_ = filePath_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  for (int n = 1; access(setAsidePath_.c_str(), F_OK) == 0; ++n) {
-    setAsidePath_ = filePath_ + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr))) + "-" +
-                    std::to_string(n);
+  if (access_ == Access::kReadOnly) {
+    loadProblem_ += "; it was left as it is";
+    return;
   }
+  setAsidePath_ = NewSetAsidePath();
   if (rename(filePath_.c_str(), setAsidePath_.c_str()) != 0) {
     // It cannot be moved out of the way: leave it and keep nothing, rather than write over it.
     writable_ = false;
-    std::fprintf(stderr, "nfhost: %s (%s) and cannot be set aside; settings are not kept in this run\n",
-                 problem.c_str(), filePath_.c_str());
     setAsidePath_.clear();
+    Report(problem + " (" + filePath_ + ") and cannot be set aside; settings are not kept in this run");
     return;
   }
-  std::fprintf(stderr, "nfhost: %s (%s); it was set aside as %s and the host starts with empty settings\n",
-               problem.c_str(), filePath_.c_str(), setAsidePath_.c_str());
+  Report(problem + " (" + filePath_ + "); it was set aside as " + setAsidePath_ +
+         " and the host starts with empty settings");
+}
+
+void SettingsStore::KeepCopyAndRewrite(const std::string& problem, const std::string& text, const Tree& tree) {
+  loadProblem_ = "the settings file holds entries of the wrong kind, left out: " + problem;
+  if (access_ == Access::kReadOnly) return;
+  // The file as it was stays beside the store, which is then written without what was left out, so
+  // that the next start reads it whole.
+  setAsidePath_ = NewSetAsidePath();
+  if (!WriteNewPrivateFile(setAsidePath_, text)) {
+    writable_ = false;
+    setAsidePath_.clear();
+    Report(loadProblem_ + " (" + filePath_ + "), and no copy of the file could be kept; settings are not kept in this run");
+    return;
+  }
+  SyncFolder(folder_);
+  Report(loadProblem_ + " (" + filePath_ + "); the file as it was is set aside as " + setAsidePath_);
+  if (!Save(tree)) Report("the settings file could not be rewritten without what was left out");
 }
 
 }  // namespace nf::host

@@ -11,7 +11,7 @@ BEGIN_MESSAGE_MAP(CPlugBaseDialog, CDialog)
 END_MESSAGE_MAP()
 
 CPlugBaseDialog::CPlugBaseDialog(UINT templateId, CWnd* parent)
-    : CDialog(templateId, parent), m_dialogId(static_cast<int>(templateId)) {}
+    : CDialog(templateId, parent), m_whiteBrush(RGB(255, 255, 255)), m_dialogId(static_cast<int>(templateId)) {}
 
 CPlugBaseDialog::~CPlugBaseDialog() = default;
 
@@ -19,8 +19,9 @@ BOOL CPlugBaseDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   CallHost<HostLangTranslateDialog>(theApp.m_localizationHandle, m_hWnd, static_cast<int32_t>(m_dialogId));
   CallHost<HostUiPrepareDialog>(m_hWnd);
-  m_whiteBrush.DeleteObject();
-  m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
+  // The brush is made with the object: controls may ask for colours before this runs, and keep the
+  // handle they were given, so it is not replaced here.
+  if (!m_whiteBrush.GetSafeHandle()) m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
   return TRUE;
 }
 

@@ -13,7 +13,7 @@ class CPlugBaseDialog : public CDialog {
 
   BOOL OnInitDialog() override;
 
-  // Solid white once the dialog is initialised; the answer to every control-colour request.
+  // Solid white from construction on; the answer to every control-colour request.
   CBrush m_whiteBrush;
   // The template's resource id, set by the derived class (106 the place page, 107 the browse dialog).
   int m_dialogId;

@@ -1,7 +1,6 @@
 // Initialisation outcomes, registration of the host tables, unload and teardown.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,7 @@ std::vector<std::string> TableKinds(const nf::host::ReferenceHost& host) {
 }
 
 bool Looked(const nf::host::ReferenceHost& host, int32_t category, int32_t selector) {
-  const auto& lookups = const_cast<nf::host::ReferenceHost&>(host).services().Lookups();
-  return std::find(lookups.begin(), lookups.end(), std::make_pair(category, selector)) != lookups.end();
+  return const_cast<nf::host::ReferenceHost&>(host).services().LookupCount(category, selector) > 0;
 }
 
 struct NotReadyCase {

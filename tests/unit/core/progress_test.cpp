@@ -51,6 +51,38 @@ TEST_F(InProcessModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
   CloseProgress();
 }
 
+// A transfer that starts while another's bar is still up gets a bar of its own that counts from zero;
+// the old bar is not left behind on the host.
+TEST_F(InProcessModuleTest, ASecondBarReplacesTheFirstAndCountsFromZero) {
+  StartModule();
+  ShowProgress(1001);
+  SetProgressRange(0, 4096);
+  AdvanceProgress(3000);
+  ShowProgress(1006);
+  SetProgressRange(0, 2048);
+  AdvanceProgress(1024);
+  ASSERT_EQ(host().progress().history().size(), 2u);
+  EXPECT_EQ(host().progress().LiveCount(), 1u);
+  const nf::host::ProgressBar& bar = host().progress().history().back();
+  EXPECT_EQ(bar.text, u"Downloading file...");
+  EXPECT_EQ(bar.positions, std::vector<int32_t>{1024});
+  EXPECT_EQ(GetProgressIndicator().m_total, 1024);
+  CloseProgress();
+  EXPECT_EQ(host().progress().LiveCount(), 0u);
+  EXPECT_EQ(host().progress().Misuses(), 0);
+}
+
+// Bytes counted while no bar was up do not carry into the next bar.
+TEST_F(InProcessModuleTest, ANewBarStartsAtZeroAfterCountingWithoutOne) {
+  StartModule();
+  AdvanceProgress(700);
+  ShowProgress(1006);
+  SetProgressRange(0, 1000);
+  AdvanceProgress(100);
+  EXPECT_EQ(host().progress().history().back().positions, std::vector<int32_t>{100});
+  CloseProgress();
+}
+
 TEST_F(InProcessModuleTest, TeardownDestroysABarLeftOpen) {
   StartModule();
   ShowProgress(1001);

@@ -193,5 +193,26 @@ TEST_F(Drive, RequestLogKeepsNoSecrets) {
   EXPECT_NE(log[1].query.find("access_token=REDACTED"), std::string::npos);
 }
 
+// A long run keeps the latest requests in order and counts them all, rather than every entry.
+TEST_F(Drive, RequestLogKeepsTheLatestRequestsAndCountsAll) {
+  emulator_->ClearRequestLog();
+  const std::string token = AdaToken();
+  const size_t requests = emu::DriveEmulator::kRequestLogLimit + 40;
+  for (size_t i = 0; i < requests; ++i) {
+    auto res = Get(emu::kApiHost, "/drive/v2/about?n=" + std::to_string(i), Bearer(token));
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+  }
+  std::vector<emu::LoggedRequest> log = emulator_->RequestLog();
+  EXPECT_EQ(emulator_->RequestCount(), requests);
+  ASSERT_EQ(log.size(), emu::DriveEmulator::kRequestLogLimit);
+  for (size_t i = 0; i < log.size(); ++i) {
+    ASSERT_EQ(log[i].query, "n=" + std::to_string(requests - log.size() + i));
+  }
+  emulator_->ClearRequestLog();
+  EXPECT_EQ(emulator_->RequestCount(), 0u);
+  EXPECT_TRUE(emulator_->RequestLog().empty());
+}
+
 }  // namespace
 }  // namespace nf::test

@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "platform/kernel/resources.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/snapshot.h"
 #include "platform/win32/winuser.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
@@ -148,6 +149,32 @@ TEST_F(PlugBaseDialog, StaticsAndButtonsPaintBlackOnWhiteWithTheOneWhiteBrush) {
   user().Do(kPlainId, [&](HWND window) { plain = nf::SnapshotWindow(window, withColours); });
   library.DoModal();
   EXPECT_NE(plain.find("static 10 \"Label\" ink=0000C0 paper=00C0C0 brush=00C0C0"), std::string::npos) << plain;
+}
+
+// A derived dialog whose controls ask for their colours before the base has initialised.
+class CEarlyPaintDialog : public CPlugBaseDialog {
+ public:
+  CEarlyPaintDialog() : CPlugBaseDialog(kPlainId, nullptr) {}
+  BOOL OnInitDialog() override {
+    HDC dc = ::GetDC(m_hWnd);
+    earlyBrush = reinterpret_cast<HBRUSH>(SendMessageW(m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(GetDlgItem(10)->m_hWnd)));
+    ::ReleaseDC(m_hWnd, dc);
+    return CPlugBaseDialog::OnInitDialog();
+  }
+  HBRUSH earlyBrush = nullptr;
+};
+
+TEST_F(PlugBaseDialog, ColoursAskedForBeforeInitialisationGetAWhiteBrush) {
+  StartModule();
+  CEarlyPaintDialog dialog;
+  user().ClickButton(kPlainId, IDCANCEL);
+  dialog.DoModal();
+  COLORREF colour = 0;
+  ASSERT_TRUE(nf::GetBrushColour(dialog.earlyBrush, &colour));
+  EXPECT_EQ(colour, RGB(255, 255, 255));
+  // The handle given early is the one answered from then on, not one released under the control.
+  EXPECT_EQ(dialog.earlyBrush, static_cast<HBRUSH>(dialog.m_whiteBrush));
 }
 
 }  // namespace
