@@ -19,6 +19,7 @@
 #include "core/host_call.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
@@ -247,6 +248,26 @@ TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
   ASSERT_EQ(Boxes(), 1u);
   EXPECT_NE(Box(0).find("The error code is 12029."), std::string::npos) << Box(0);
+}
+
+// A body that gives fewer bytes than it announced, as a file that shrinks while it is sent.
+class ShortBody : public TextBody {
+ public:
+  using TextBody::TextBody;
+  uint64_t Length() override { return TextBody::Length() + 100; }
+};
+
+TEST_F(RunnerTest, AStreamThatEndsEarlyFailsWithoutAStaleError) {
+  ShortBody body(std::string(5000, 's'));
+  StreamBuilder builder(body);
+  CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
+  FetchCmd command(&url, u"");
+  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
+  SetLastError(ERROR_WINHTTP_LOGIN_FAILURE);  // left behind by some earlier call
+  EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u) << Box(0);
 }
 
 TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
