@@ -297,6 +297,12 @@ int DriveEmulator::RequireDigest(const FaultMatch& match, const std::string& use
   return state_->faults.Add(fault);
 }
 
+int DriveEmulator::ChallengeWith(const FaultMatch& match, const std::string& challenge, int count) {
+  Fault fault = NewFault(FaultKind::Challenge, match, count);
+  fault.challenge = challenge;
+  return state_->faults.Add(fault);
+}
+
 int DriveEmulator::ServeCertificate(ServerCertificate certificate, int count) {
   Fault fault = NewFault(FaultKind::Certificate, FaultMatch{}, count);
   fault.certificate = certificate;

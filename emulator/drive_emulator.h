@@ -120,6 +120,8 @@ class DriveEmulator {
   int AnswerChunked(const FaultMatch& match, int count = 1);
   // Digest authentication on matching requests until count of them have been let through.
   int RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count = 1);
+  // A 401 whose WWW-Authenticate header is the given challenge text.
+  int ChallengeWith(const FaultMatch& match, const std::string& challenge, int count = 1);
   int ServeCertificate(ServerCertificate certificate, int count = 1);
   int FaultHits(int fault) const;
 

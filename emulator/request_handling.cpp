@@ -224,6 +224,9 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
       given.body = fault->body;
       given.contentType = fault->contentType;
       answer = given;
+    } else if (fault && fault->kind == FaultKind::Challenge) {
+      answer = PageAnswer(401, "Unauthorized", "Authentication required.");
+      answer->headers.emplace_back("WWW-Authenticate", fault->challenge);
     } else if (fault) {
       cut = fault;
     }

@@ -1,9 +1,12 @@
 #include "cloud/drive/json_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
+#include "core/app.h"
 #include "core/host_call.h"
 #include "core/host_strings.h"
 #include "platform/base/utf.h"
@@ -11,7 +14,31 @@
 
 namespace {
 constexpr size_t kMaxDiagnosticChars = 200;
+constexpr const char* kSecretMark = "REDACTED";
+
+// The text from the failing position on, with the process's current tokens replaced. Tokens are looked
+// for in the whole text, so one that starts before the position does not leave its tail behind.
+std::string RestWithoutTokens(const std::string& text, size_t position) {
+  std::vector<bool> secret(text.size(), false);
+  for (const std::u16string* token : {&theApp.m_tokens.m_accessToken, &theApp.m_tokens.m_refreshToken}) {
+    std::string needle = nf::Utf16ToUtf8(*token);
+    if (needle.empty()) continue;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+      std::fill(secret.begin() + static_cast<std::ptrdiff_t>(at),
+                secret.begin() + static_cast<std::ptrdiff_t>(at + needle.size()), true);
+    }
+  }
+  std::string rest;
+  for (size_t i = position; i < text.size(); ++i) {
+    if (!secret[i]) {
+      rest += text[i];
+    } else if (i == position || !secret[i - 1]) {
+      rest += kSecretMark;
+    }
+  }
+  return rest;
 }
+}  // namespace
 
 JsonAnswer::JsonAnswer(const std::u16string& text, bool mayHoldSecrets) {
   ScopedWideString wide;
@@ -22,12 +49,14 @@ JsonAnswer::JsonAnswer(const std::u16string& text, bool mayHoldSecrets) {
   root_ = cJSON_Parse(utf8 ? utf8 : "");
   if (root_) return;
   const char* at = cJSON_GetErrorPtr();
+  std::string parsed = utf8 ? utf8 : "";
+  size_t position = at && utf8 && at >= utf8 && at <= utf8 + parsed.size() ? static_cast<size_t>(at - utf8) : 0;
   std::u16string line = u"Error before: [";
   if (mayHoldSecrets) {
-    size_t position = at && utf8 && at >= utf8 ? static_cast<size_t>(at - utf8) : 0;
     line += u"position " + nf::Utf8ToUtf16(std::to_string(position));
   } else {
-    std::u16string rest = nf::Utf8ToUtf16(at ? at : "");
+    // The cut comes after the replacement, so it cannot leave the start of a token in the line.
+    std::u16string rest = nf::Utf8ToUtf16(RestWithoutTokens(parsed, position));
     if (rest.size() > kMaxDiagnosticChars) rest.resize(kMaxDiagnosticChars);
     line += rest;
   }

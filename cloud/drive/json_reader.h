@@ -11,7 +11,8 @@
 class JsonAnswer {
  public:
   // Parses the answer; a failure writes "Error before: [...]" to the debugger output, with at most
-  // 200 characters of the text, or only the position when the text may hold a secret.
+  // 200 characters of the text and the process's current tokens replaced, or only the position when
+  // the text may hold a secret.
   JsonAnswer(const std::u16string& text, bool mayHoldSecrets);
   ~JsonAnswer();
   JsonAnswer(const JsonAnswer&) = delete;

@@ -141,10 +141,13 @@ int CHttpRqtStateOpen::Send(CHttpRequestRunner& runner, CHttpPkgBuilder& builder
       total = WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH;
     }
     sent = WinHttpSendRequest(c->m_request, nullptr, 0, nullptr, 0, total, 0);
-    DWORD sendError = GetLastError();
-    WriteBodyStream(body.stream, length);
-    if (!sent) {
-      c->m_lastError = static_cast<int32_t>(sendError);
+    DWORD sendError = sent ? ERROR_SUCCESS : GetLastError();
+    uint64_t written = 0;
+    DWORD writeError = WriteBodyStream(body.stream, length, written);
+    // A failed send makes the writes fail too; the user is told why the send failed. A stream that
+    // ends early leaves no failed call behind, so no WinHTTP error goes with it.
+    if (!sent || writeError || written < length) {
+      c->m_lastError = static_cast<int32_t>(!sent ? sendError : writeError);
       RequestFailure();
     }
   } else {
@@ -165,27 +168,24 @@ int CHttpRqtStateOpen::Send(CHttpRequestRunner& runner, CHttpPkgBuilder& builder
   return sent;
 }
 
-void CHttpRqtStateOpen::WriteBodyStream(CHttpBodyStream* stream, uint64_t length) {
+DWORD CHttpRqtStateOpen::WriteBodyStream(CHttpBodyStream* stream, uint64_t length, uint64_t& total) {
+  total = length;  // nothing to write counts as complete
   HttpConnection* c = m_connection;
-  if (!c || !c->m_request || !stream || !c->m_url) return;
+  if (!c || !c->m_request || !stream || !c->m_url) return ERROR_SUCCESS;
+  total = 0;
   bool firstSend = c->m_resendCount == 0;
   if (firstSend) {
     ShowProgress(1001);
     SetProgressRange(0, static_cast<int64_t>(length));
   }
   std::vector<char> chunk(kWriteChunk);
-  uint64_t total = 0;
-  bool writeFailed = false;
+  DWORD writeError = ERROR_SUCCESS;
   for (;;) {
     uint32_t read = stream->Read(chunk.data(), kWriteChunk);
     if (read > 0) {
       DWORD written = 0;
       if (!WinHttpWriteData(c->m_request, chunk.data(), read, &written)) {
-        writeFailed = true;
-        if (!firstSend) {
-          c->m_lastError = static_cast<int32_t>(GetLastError());
-          RequestFailure();
-        }
+        writeError = GetLastError();
         break;
       }
       total += written;
@@ -194,10 +194,7 @@ void CHttpRqtStateOpen::WriteBodyStream(CHttpBodyStream* stream, uint64_t length
     if (read < kWriteChunk) break;
   }
   if (firstSend) CloseProgress();
-  if (writeFailed || total < length) {
-    c->m_lastError = static_cast<int32_t>(GetLastError());
-    RequestFailure();
-  }
+  return writeError;
 }
 
 bool CHttpRqtStateOpen::HandleError(DWORD error) {
@@ -259,7 +256,9 @@ int CHttpRqtStateSent::Receive(CHttpRequestRunner& runner) {
     runner.Enter(GetOpenState());
     return 0;
   }
-  if (status == 403) return ContinueAfterError(runner, GetLastError());
+  // A 403 is an answer, not a failed call: no WinHTTP error goes with it, and the thread's last error
+  // holds whatever an earlier call left there (a refused login's 12015 would open a prompt).
+  if (status == 403) return ContinueAfterError(runner, ERROR_SUCCESS);
   // Anything else, 407 included: no proxy credentials exist, so sending again cannot help.
   RequestFailure();
 }
@@ -267,6 +266,15 @@ int CHttpRqtStateSent::Receive(CHttpRequestRunner& runner) {
 void CHttpRqtStateSent::AnswerAuthChallenge() {
   HttpConnection* c = m_connection;
   if (!c || !c->m_request || !c->m_url) return;
+  // Only a scheme the session can answer is worth a second try or a prompt. Google's hosts challenge
+  // with Bearer, which asks for a token: no credentials help, and the command reports the 401.
+  DWORD supported = 0;
+  DWORD first = 0;
+  DWORD target = 0;
+  if (!WinHttpQueryAuthSchemes(c->m_request, &supported, &first, &target) || supported == 0) {
+    c->m_lastStatus = 401;
+    RequestFailure();
+  }
   if (c->m_lastStatus == 401) {
     PromptCredentials();
   } else {
@@ -275,10 +283,6 @@ void CHttpRqtStateSent::AnswerAuthChallenge() {
   std::u16string origin = c->m_url->GetOrigin();
   CHttpSessionCache& cache = GetHttpSessionCache();
   if (cache.HasCredentials(origin.c_str())) {
-    DWORD supported = 0;
-    DWORD first = 0;
-    DWORD target = 0;
-    if (!WinHttpQueryAuthSchemes(c->m_request, &supported, &first, &target)) RequestFailure();
     std::u16string user;
     std::u16string password;
     cache.GetCredentials(origin.c_str(), user, password);

@@ -34,7 +34,8 @@ class CHttpRqtStateOpen : public CHttpRequestState {
   bool HandleError(DWORD error) override;
 
  private:
-  void WriteBodyStream(CHttpBodyStream* stream, uint64_t length);
+  // The error of the write that failed (0 when none did); total: the bytes written.
+  [[nodiscard]] DWORD WriteBodyStream(CHttpBodyStream* stream, uint64_t length, uint64_t& total);
   bool ConfirmUntrustedCertificate();
 };
 

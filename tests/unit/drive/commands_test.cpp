@@ -136,6 +136,20 @@ TEST_F(EmulatorModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
   EXPECT_EQ(U8(host().debugOutput().back()).rfind("Error before: [<html>", 0), 0u);
 }
 
+TEST_F(EmulatorModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostics) {
+  std::u16string token = SignInDirectly();
+  std::string page = "<html><pre>GET /drive/v2/about\r\nAuthorization: Bearer " + U8(token) + "\r\n</pre>" +
+                     "<p>refresh_token=" + U8(theApp.m_tokens.m_refreshToken) + "</p></html>";
+  emulator_->AnswerWithBody({"GET", "/drive/v2/about"}, 200, page, "text/html");
+  std::u16string email;
+  EXPECT_EQ(GetAccountEmail(token, email), 0);
+  std::string line = U8(host().debugOutput().back());
+  EXPECT_EQ(line.rfind("Error before: [<html>", 0), 0u);
+  EXPECT_EQ(line.find(U8(token)), std::string::npos);
+  EXPECT_EQ(line.find(U8(theApp.m_tokens.m_refreshToken)), std::string::npos);
+  EXPECT_NE(line.find("Bearer REDACTED"), std::string::npos);
+}
+
 TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
   std::u16string token = SignInDirectly();
   emulator_->ClearRequestLog();

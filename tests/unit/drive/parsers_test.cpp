@@ -6,6 +6,7 @@
 
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/drive_date.h"
+#include "core/app.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 
@@ -151,6 +152,26 @@ TEST_F(InProcessModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
   EXPECT_FALSE(listing.ParseResponse(u"{\"nextLink\":\"x\"}"));
   CGoogleDocsCreateFileCmd create(nullptr, 0);
   EXPECT_FALSE(create.ParseResponse(u"{}"));
+}
+
+// A page that echoes the request would put the tokens into the diagnostic line.
+TEST_F(InProcessModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
+  StartModule();
+  theApp.m_tokens.m_accessToken = u"ya29.access-SECRET";
+  theApp.m_tokens.m_refreshToken = u"1//refresh-SECRET";
+  const std::pair<std::string, std::string> cases[] = {
+      {"<html>Authorization: Bearer ya29.access-SECRET; refresh_token=1//refresh-SECRET</html>",
+       "<html>Authorization: Bearer REDACTED; refresh_token=REDACTED</html>"},
+      // The parser stops inside the token, after the number 1.
+      {"{\"echo\":1//refresh-SECRET}", "REDACTED}"},
+      // The 200-character cut falls inside the token.
+      {"<p>" + std::string(190, 'x') + "ya29.access-SECRET</p>", "<p>" + std::string(190, 'x') + "REDACTE"},
+  };
+  for (const auto& [page, shown] : cases) {
+    CGoogleDocsGetAboutCmd about(nullptr, u"");
+    EXPECT_FALSE(about.ParseResponse(U(page)));
+    EXPECT_EQ(nf::Utf16ToUtf8(host().debugOutput().back()), "Error before: [" + shown + "]\n");
+  }
 }
 
 TEST(CreateFileCommand, KindChoosesTheMimeType) {

@@ -34,17 +34,21 @@ class AuthenticationTest : public EmulatorModuleTest {
     nf::ClearCredentialPromptRecords();
   }
   void TearDown() override {
-    nf::SetCredentialTargetUnknown(u"www.googleapis.com", false);
+    nf::SetCredentialTargetUnknown(u"www.kavro.com", false);
     nf::SetCredentialPromptFailures(0);
     EmulatorModuleTest::TearDown();
   }
-  bool About() { return Get(u"https://www.googleapis.com/drive/v2/about", BearerHeader(token_)); }
+  bool About(bool withIds = false) {
+    return Get(u"https://www.googleapis.com/drive/v2/about", BearerHeader(token_), withIds);
+  }
   // A page that needs no token, so server authentication alone decides (a bearer line would take the
   // place of the Digest answer).
   bool Page() { return Get(u"https://www.kavro.com/welcome", u"NONE"); }
-  bool Get(const char16_t* address, const std::u16string& headers) {
+  // With ids, failures show the messages of a download, which name the status or the error.
+  bool Get(const char16_t* address, const std::u16string& headers, bool withIds = false) {
     CHttpUrl url(address);
     GetCmd command(&url, headers);
+    if (withIds) command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
     command.Execute();
     return !command.Failed();
   }
@@ -56,12 +60,41 @@ class AuthenticationTest : public EmulatorModuleTest {
   std::u16string token_;
 };
 
-TEST_F(AuthenticationTest, ASecond401PromptsOnceAndCancelShowsNothing) {
-  emulator_->FailWithStatus(about_, 401, "authError", 2);
-  host().driver().CancelCredentials();
-  EXPECT_FALSE(About());
-  EXPECT_EQ(Prompts(), 1u);
-  EXPECT_EQ(Boxes(), 0u);
+// Google's hosts challenge with Bearer, which no credential of the session can answer: the command fails
+// with its message at once. A scheme the session knows is tried again and then prompts.
+TEST_F(AuthenticationTest, OnlyAChallengeTheSessionCanAnswerLeadsToThePrompt) {
+  struct Case {
+    const char* challenge;
+    bool prompts;
+  };
+  const Case cases[] = {
+      {"Bearer realm=\"https://accounts.google.com/\", error=\"invalid_token\"", false},
+      {"Bearer", false},
+      {"Basic realm=\"kavro\"", true},
+      {"Digest realm=\"kavro\", nonce=\"abc\", qop=\"auth\"", true},
+      {"NTLM", true},
+      {"Negotiate", true},
+      {"Bearer realm=\"kavro\", Basic realm=\"kavro\"", true},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.challenge);
+    std::string path = "/welcome/" + std::to_string(++i);  // a fault of its own for each case
+    int fault = emulator_->ChallengeWith({"GET", path}, c.challenge, 5);
+    size_t prompts = Prompts();
+    size_t boxes = Boxes();
+    if (c.prompts) host().driver().CancelCredentials();
+    EXPECT_FALSE(Get(nf::Utf8ToUtf16("https://www.kavro.com" + path).c_str(), u"NONE", true));
+    EXPECT_EQ(emulator_->FaultHits(fault), c.prompts ? 2 : 1);
+    EXPECT_EQ(Prompts() - prompts, c.prompts ? 1u : 0u);
+    if (c.prompts) {
+      EXPECT_EQ(Boxes(), boxes);  // cancelled: nothing shown
+    } else {
+      ASSERT_EQ(Boxes(), boxes + 1);
+      EXPECT_NE(nf::Utf16ToUtf8(host().driver().messageBoxes().back().text).find("The status code is 401."),
+                std::string::npos);
+    }
+  }
 }
 
 TEST_F(AuthenticationTest, DigestIsAnsweredWithWhatTheUserGives) {
@@ -90,18 +123,36 @@ TEST_F(AuthenticationTest, WrongCredentialsAskAgainPrefilledAndTheRunIsBounded) 
   EXPECT_EQ(nf::Utf16ToUtf8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
 }
 
+// A refused login leaves 12015 behind as the thread's last error; a later 403 has no error of its own
+// and must not be taken for a login failure.
+TEST_F(AuthenticationTest, A403AfterARefusedLoginFailsWithItsStatusAndNoPrompt) {
+  emulator_->RequireDigest(page_, "ann", "right");
+  host().driver().GiveCredentials(u"ann", u"wrong");
+  host().driver().CancelCredentials();
+  EXPECT_FALSE(Page());
+  ASSERT_EQ(Prompts(), 2u);  // the second one after the refusal
+  ASSERT_EQ(Boxes(), 0u);
+
+  int fault = emulator_->FailWithStatus(about_, 403, "insufficientPermissions", 5);
+  EXPECT_FALSE(About(true));
+  EXPECT_EQ(emulator_->FaultHits(fault), 1);
+  EXPECT_EQ(Prompts(), 2u);
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_NE(nf::Utf16ToUtf8(host().driver().messageBoxes()[0].text).find("The status code is 403."), std::string::npos);
+}
+
 TEST_F(AuthenticationTest, NoTargetInformationFailsWithTheMessageAndNoPrompt) {
-  nf::SetCredentialTargetUnknown(u"www.googleapis.com");
-  emulator_->FailWithStatus(about_, 401, "authError", 2);
-  EXPECT_FALSE(About());
+  nf::SetCredentialTargetUnknown(u"www.kavro.com");
+  emulator_->ChallengeWith(page_, "Negotiate", 2);
+  EXPECT_FALSE(Page());
   EXPECT_EQ(Prompts(), 0u);
   EXPECT_EQ(Boxes(), 1u);
 }
 
 TEST_F(AuthenticationTest, APromptThatFailsWithoutShowingAnythingIsTriedThreeTimes) {
   nf::SetCredentialPromptFailures(10);
-  emulator_->FailWithStatus(about_, 401, "authError", 2);
-  EXPECT_FALSE(About());
+  emulator_->ChallengeWith(page_, "Negotiate", 2);
+  EXPECT_FALSE(Page());
   EXPECT_EQ(Prompts(), 0u);
   EXPECT_EQ(Boxes(), 1u);
   nf::SetCredentialPromptFailures(0);

@@ -2,6 +2,11 @@
 // reading, and the bounds on what a run retries.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +19,7 @@
 #include "core/host_call.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
@@ -83,12 +89,20 @@ TEST_F(RunnerTest, A204AnswerIsSuccessWithAnEmptyBody) {
   EXPECT_EQ(answer, u"");
 }
 
-TEST_F(RunnerTest, A401ThenSuccessNeedsNoPrompt) {
-  int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 401, "authError");
+TEST_F(RunnerTest, A401IsAnsweredOnlyWithASchemeTheSessionKnows) {
+  // Google challenges with Bearer: the status is shown at once, no prompt for www.googleapis.com.
+  int bearer = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 401, "authError");
+  EXPECT_FALSE(Fetch(kAbout, nullptr, true));
+  EXPECT_EQ(emulator_->FaultHits(bearer), 1);
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_NE(Box(0).find("The status code is 401."), std::string::npos);
+
+  // A scheme it knows: sent again with the Windows logon, and the 200 that follows needs no prompt.
+  int negotiate = emulator_->ChallengeWith({"GET", "/drive/v2/about"}, "Negotiate");
   EXPECT_TRUE(Fetch(kAbout));
-  EXPECT_EQ(emulator_->FaultHits(fault), 1);
+  EXPECT_EQ(emulator_->FaultHits(negotiate), 1);
   EXPECT_TRUE(nf::CredentialPromptRecords().empty());
-  EXPECT_EQ(Boxes(), 0u);
+  EXPECT_EQ(Boxes(), 1u);
 }
 
 TEST_F(RunnerTest, A407FailsWithoutSendingAgain) {
@@ -157,18 +171,11 @@ TEST_F(RunnerTest, AChunkedAnswerOfOneMebibyteIsReadWhole) {
   EXPECT_EQ(nf::Utf16ToUtf8(answer), json);
 }
 
-// A body that, while it is being sent, tries a run of its own, as a handler reached through a
-// dispatched message would.
-class ReentrantBody : public CHttpBodyStream {
+// A streamed body from memory, read again from its start for every send.
+class TextBody : public CHttpBodyStream {
  public:
-  ReentrantBody(std::string content, CHttpCommand* inner) : content_(std::move(content)), inner_(inner) {}
+  explicit TextBody(std::string content) : content_(std::move(content)) {}
   uint32_t Read(void* buffer, uint32_t count) override {
-    if (!tried_) {
-      tried_ = true;
-      CRPCpkgBuilder builder(CallHost<HostByteStringNew>());
-      CRPCpkgHeadHelperOneDrive helper(kRequestGetWithQuery, u"NONE");
-      nestedAccepted_ = GetHttpRequestRunner().Execute(inner_, inner_->m_url, &helper, &builder);
-    }
     uint32_t n = static_cast<uint32_t>(std::min<size_t>(count, content_.size() - offset_));
     std::memcpy(buffer, content_.data() + offset_, n);
     offset_ += n;
@@ -176,18 +183,36 @@ class ReentrantBody : public CHttpBodyStream {
   }
   uint64_t Length() override { return content_.size(); }
   void Rewind() { offset_ = 0; }
-  bool nestedAccepted_ = false;
 
  private:
   std::string content_;
   size_t offset_ = 0;
+};
+
+// A body that, while it is being sent, tries a run of its own, as a handler reached through a
+// dispatched message would.
+class ReentrantBody : public TextBody {
+ public:
+  ReentrantBody(std::string content, CHttpCommand* inner) : TextBody(std::move(content)), inner_(inner) {}
+  uint32_t Read(void* buffer, uint32_t count) override {
+    if (!tried_) {
+      tried_ = true;
+      CRPCpkgBuilder builder(CallHost<HostByteStringNew>());
+      CRPCpkgHeadHelperOneDrive helper(kRequestGetWithQuery, u"NONE");
+      nestedAccepted_ = GetHttpRequestRunner().Execute(inner_, inner_->m_url, &helper, &builder);
+    }
+    return TextBody::Read(buffer, count);
+  }
+  bool nestedAccepted_ = false;
+
+ private:
   CHttpCommand* inner_;
   bool tried_ = false;
 };
 
-class ReentrantBuilder : public CRPCpkgBuilder {
+class StreamBuilder : public CRPCpkgBuilder {
  public:
-  explicit ReentrantBuilder(ReentrantBody& body) : CRPCpkgBuilder(CallHost<HostByteStringNew>()), body_(body) {}
+  explicit StreamBuilder(TextBody& body) : CRPCpkgBuilder(CallHost<HostByteStringNew>()), body_(body) {}
   bool IsStream() override { return true; }
   HttpBody GetBody() override {
     body_.Rewind();
@@ -196,15 +221,61 @@ class ReentrantBuilder : public CRPCpkgBuilder {
   uint64_t GetBodyLength() override { return body_.Length(); }
 
  private:
-  ReentrantBody& body_;
+  TextBody& body_;
 };
+
+// A loopback port on which nothing listens.
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
+  nf::SetWinHttpConnectTo("www.googleapis.com:443:127.0.0.1:" + std::to_string(ClosedPort()));
+  TextBody body(std::string(10000, 'u'));
+  StreamBuilder builder(body);
+  CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
+  FetchCmd command(&url, u"");
+  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
+  EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_NE(Box(0).find("The error code is 12029."), std::string::npos) << Box(0);
+}
+
+// A body that gives fewer bytes than it announced, as a file that shrinks while it is sent.
+class ShortBody : public TextBody {
+ public:
+  using TextBody::TextBody;
+  uint64_t Length() override { return TextBody::Length() + 100; }
+};
+
+TEST_F(RunnerTest, AStreamThatEndsEarlyFailsWithoutAStaleError) {
+  ShortBody body(std::string(5000, 's'));
+  StreamBuilder builder(body);
+  CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
+  FetchCmd command(&url, u"");
+  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
+  SetLastError(ERROR_WINHTTP_LOGIN_FAILURE);  // left behind by some earlier call
+  EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
+  ASSERT_EQ(Boxes(), 1u);
+  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u) << Box(0);
+}
 
 TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
   std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "r.pdf", "application/pdf", "old");
   CHttpUrl innerUrl(kAbout.c_str());
   FetchCmd inner(&innerUrl, BearerHeader(token_));
   ReentrantBody body(std::string(10000, 'r'), &inner);
-  ReentrantBuilder builder(body);
+  StreamBuilder builder(body);
   CHttpUrl url((u"https://www.googleapis.com/upload/drive/v2/files/" + nf::Utf8ToUtf16(id) + u"?uploadType=media").c_str());
   FetchCmd outer(&url, u"");
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));

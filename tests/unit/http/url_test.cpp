@@ -29,6 +29,10 @@ TEST(HttpUrl, BreaksAUrlIntoItsParts) {
       {u"http://host/x", u"http", u"host", 80, u"host", u"http://host", u"/x", u"", u"/", false},
       {u"https://host:/a/b//", u"https", u"host", 443, u"host", u"https://host", u"/a/b//", u"", u"/a/b/", true},
       {u"https://user:pw@host/p", u"https", u"host", 443, u"host", u"https://host", u"/p", u"", u"/", true},
+      {u"https://www.googleapis.com?x=1", u"https", u"www.googleapis.com", 443, u"www.googleapis.com",
+       u"https://www.googleapis.com", u"", u"?x=1", u"/", true},
+      {u"https://host:8443#top", u"https", u"host", 8443, u"host:8443", u"https://host:8443", u"", u"#top", u"/", true},
+      {u"http://host:?q", u"http", u"host", 80, u"host", u"http://host", u"", u"?q", u"/", false},
   };
   for (const Breakdown& c : cases) {
     SCOPED_TRACE(nf::Utf16ToUtf8(c.url));
@@ -43,6 +47,13 @@ TEST(HttpUrl, BreaksAUrlIntoItsParts) {
     EXPECT_EQ(url.GetExtraInfo(), c.extra);
     EXPECT_EQ(url.GetPathDirectory(), c.directory);
     EXPECT_EQ(url.IsSecure(), c.secure);
+  }
+}
+
+TEST(HttpUrl, AQueryOrFragmentWithoutAPathIsKeptOnce) {
+  for (const char16_t* text : {u"https://www.googleapis.com?x=1", u"https://host:8443#top", u"https://host?a=1#b"}) {
+    CHttpUrl url(text);
+    EXPECT_EQ(url.GetUrlText(), text);
   }
 }
 
