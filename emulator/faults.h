@@ -12,7 +12,7 @@
 
 namespace nf::emu {
 
-enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body };
+enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body, Redirect };
 
 struct Fault {
   int id = 0;
@@ -24,6 +24,7 @@ struct Fault {
   std::string reason;
   std::string body;         // Body: the answer's text
   std::string contentType;  // Body: its type
+  std::string location;     // Redirect: where to
   uint64_t bytes = 0;
   std::chrono::milliseconds duration{0};
   std::string user, password, nonce;

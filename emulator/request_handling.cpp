@@ -224,6 +224,10 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
       given.body = fault->body;
       given.contentType = fault->contentType;
       answer = given;
+    } else if (fault && fault->kind == FaultKind::Redirect) {
+      Answer moved = PageAnswer(fault->status, "Moved", "The document has moved.");
+      moved.headers.emplace_back("Location", fault->location);
+      answer = moved;
     } else if (fault) {
       cut = fault;
     }
