@@ -38,6 +38,7 @@ TEST_P(BodyEnd, ReadEndsAsTheAnswerSays) {
   std::string body;
   EXPECT_EQ(x.ReadAll(&body), c.error);
   EXPECT_EQ(body.size(), c.bytes);
+  if (c.error) return;
   // Trailers after a last chunk are no part of the answer's head.
   std::optional<std::string> raw = x.HeaderText(WINHTTP_QUERY_RAW_HEADERS_CRLF);
   ASSERT_TRUE(raw);

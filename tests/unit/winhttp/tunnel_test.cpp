@@ -27,9 +27,10 @@ class Tunnel : public EmulatorTest {
     ASSERT_TRUE(WinHttpAddRequestHeaders(x.request, Utf8ToUtf16(auth).c_str(), static_cast<DWORD>(-1),
                                          WINHTTP_ADDREQ_FLAG_ADD));
   }
-  void ExpectOneTunnelTo(const std::string& host) {
-    ASSERT_FALSE(proxy_->RequestLines().empty());
-    EXPECT_EQ(proxy_->RequestLines()[0], "CONNECT " + host + ":443 HTTP/1.1");
+  // One tunnel, to where the connect-to map sends the server's name.
+  void ExpectOneTunnel() {
+    ASSERT_EQ(proxy_->RequestLines().size(), 1u);
+    EXPECT_EQ(proxy_->RequestLines()[0], "CONNECT 127.0.0.1:" + std::to_string(emulator_->Port()) + " HTTP/1.1");
   }
   std::unique_ptr<TinyProxy> proxy_;
 };
@@ -46,7 +47,7 @@ TEST_F(Tunnel, RefusedUploadIsTheServersRefusal) {
   EXPECT_NE(body.find("insufficientPermissions"), std::string::npos) << body;
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
   EXPECT_EQ(emulator_->ReadFile(id), "old");
-  ExpectOneTunnelTo("www.googleapis.com");
+  ExpectOneTunnel();
 }
 
 TEST_F(Tunnel, MissingDownloadIsTheServers404WithItsHeaders) {
@@ -63,7 +64,7 @@ TEST_F(Tunnel, MissingDownloadIsTheServers404WithItsHeaders) {
   ASSERT_EQ(x.ReadAll(&body), 0u);
   EXPECT_EQ(x.ContentLength(), static_cast<long long>(body.size()));
   EXPECT_NE(body.find("\"code\""), std::string::npos) << body;
-  ExpectOneTunnelTo("www.googleapis.com");
+  ExpectOneTunnel();
 }
 
 TEST_F(Tunnel, ChallengeIsTheServersAndIsAnsweredThroughTheTunnel) {
@@ -83,7 +84,7 @@ TEST_F(Tunnel, ChallengeIsTheServersAndIsAnsweredThroughTheTunnel) {
   ASSERT_TRUE(WinHttpSetCredentials(x.request, target, WINHTTP_AUTH_SCHEME_DIGEST, u"ada", u"s3cret", nullptr));
   ASSERT_EQ(x.SendAndReceive(), 0u);
   EXPECT_EQ(x.Status(), 200u);
-  ExpectOneTunnelTo("reader-signin.nimbusfolio-relays.com");
+  ExpectOneTunnel();
 }
 
 // A proxy asking for its own credentials is the one answer of the proxy that reaches the caller, as
