@@ -27,7 +27,7 @@ void ParseStatusLine(std::string_view line, ResponseHead* head) {
   std::string_view rest = line.substr(space + 1);
   long status = 0;
   auto [end, error] = std::from_chars(rest.data(), rest.data() + std::min<size_t>(rest.size(), 3), status);
-  if (error != std::errc() || end != rest.data() + 3) return;
+  if (error != std::errc() || end != rest.data() + 3 || (rest.size() > 3 && rest[3] != ' ')) return;
   head->status = status;
   head->statusText = std::string(Trim(rest.substr(3)));
 }
