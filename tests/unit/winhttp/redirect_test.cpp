@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 #include "tests/unit/winhttp/loopback_server.h"
 #include "tests/unit/winhttp/winhttp_fixture.h"
@@ -11,9 +12,9 @@ namespace nf::test {
 namespace {
 
 TEST(PlainRedirect, IsFollowedToTheFinalAnswer) {
-  std::string finalHead;
+  std::promise<std::string> finalHead;
   LoopbackServer final([&](int fd) {
-    finalHead = ReadRequestHead(fd);
+    finalHead.set_value(ReadRequestHead(fd));
     SendAll(fd, "HTTP/1.1 200 OK\r\nX-Final: yes\r\nContent-Length: 4\r\n\r\ndone");
   });
   LoopbackServer first([&](int fd) {
@@ -30,7 +31,8 @@ TEST(PlainRedirect, IsFollowedToTheFinalAnswer) {
   std::string body;
   ASSERT_EQ(x.ReadAll(&body), 0u);
   EXPECT_EQ(body, "done");
-  EXPECT_EQ(finalHead.rfind("GET /final?x=1 HTTP/1.1\r\n", 0), 0u) << finalHead;
+  std::string head = finalHead.get_future().get();  // the server answered, so it has read it
+  EXPECT_EQ(head.rfind("GET /final?x=1 HTTP/1.1\r\n", 0), 0u) << head;
 }
 
 class Redirects : public EmulatorTest {

@@ -42,6 +42,7 @@ TEST_F(Tunnel, RefusedUploadIsTheServersRefusal) {
   Open(x, "www.googleapis.com", "PUT", "/upload/drive/v2/files/" + id + "?uploadType=media");
   ASSERT_EQ(x.SendAndReceive("new content"), 0u);
   EXPECT_EQ(x.Status(), 403u);
+  EXPECT_EQ(x.Header(u"Content-Type"), "application/json; charset=UTF-8");
   std::string body;
   ASSERT_EQ(x.ReadAll(&body), 0u);
   EXPECT_NE(body.find("insufficientPermissions"), std::string::npos) << body;
