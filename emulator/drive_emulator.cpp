@@ -283,6 +283,13 @@ int DriveEmulator::AnswerWithBody(const FaultMatch& match, int status, const std
   return state_->faults.Add(fault);
 }
 
+int DriveEmulator::RedirectTo(const FaultMatch& match, int status, const std::string& location, int count) {
+  Fault fault = NewFault(FaultKind::Redirect, match, count);
+  fault.status = status;
+  fault.location = location;
+  return state_->faults.Add(fault);
+}
+
 int DriveEmulator::AnswerChunked(const FaultMatch& match, int count) {
   return state_->faults.Add(NewFault(FaultKind::Chunked, match, count));
 }

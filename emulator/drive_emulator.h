@@ -116,6 +116,8 @@ class DriveEmulator {
   // Answers with this status and body instead of what the request would get.
   int AnswerWithBody(const FaultMatch& match, int status, const std::string& body,
                      const std::string& contentType = "application/json; charset=UTF-8", int count = 1);
+  // Answers with a redirect status and this Location (absolute or relative) instead.
+  int RedirectTo(const FaultMatch& match, int status, const std::string& location, int count = 1);
   // The answer's body goes out in chunks, without a Content-Length.
   int AnswerChunked(const FaultMatch& match, int count = 1);
   // Digest authentication on matching requests until count of them have been let through.

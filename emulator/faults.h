@@ -12,7 +12,7 @@
 
 namespace nf::emu {
 
-enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body, Challenge };
+enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body, Challenge, Redirect };
 
 struct Fault {
   int id = 0;
@@ -25,6 +25,7 @@ struct Fault {
   std::string body;         // Body: the answer's text
   std::string contentType;  // Body: its type
   std::string challenge;    // Challenge: the WWW-Authenticate value
+  std::string location;     // Redirect: where to
   uint64_t bytes = 0;
   std::chrono::milliseconds duration{0};
   std::string user, password, nonce;

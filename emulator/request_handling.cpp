@@ -227,6 +227,10 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
     } else if (fault && fault->kind == FaultKind::Challenge) {
       answer = PageAnswer(401, "Unauthorized", "Authentication required.");
       answer->headers.emplace_back("WWW-Authenticate", fault->challenge);
+    } else if (fault && fault->kind == FaultKind::Redirect) {
+      Answer moved = PageAnswer(fault->status, "Moved", "The document has moved.");
+      moved.headers.emplace_back("Location", fault->location);
+      answer = moved;
     } else if (fault) {
       cut = fault;
     }

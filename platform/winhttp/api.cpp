@@ -3,6 +3,7 @@
 
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
+#include "platform/winhttp/decimal.h"
 #include "platform/winhttp/handles.h"
 #include "platform/winhttp/request.h"
 #include "platform/winhttp/winhttp.h"
@@ -44,14 +45,25 @@ BOOL CopyWideOut(const std::string& text, LPVOID buffer, LPDWORD bufferLength) {
   return TRUE;
 }
 
-BOOL CopyDwordOut(DWORD value, LPVOID buffer, LPDWORD bufferLength) {
-  if (!buffer || *bufferLength < sizeof(DWORD)) {
-    *bufferLength = sizeof(DWORD);
+template <class Number>
+BOOL CopyNumberOut(Number value, LPVOID buffer, LPDWORD bufferLength) {
+  if (!buffer || *bufferLength < sizeof(Number)) {
+    *bufferLength = sizeof(Number);
     return Fail(ERROR_INSUFFICIENT_BUFFER);
   }
-  std::memcpy(buffer, &value, sizeof(DWORD));
-  *bufferLength = sizeof(DWORD);
+  std::memcpy(buffer, &value, sizeof(Number));
+  *bufferLength = sizeof(Number);
   return TRUE;
+}
+
+BOOL CopyDwordOut(DWORD value, LPVOID buffer, LPDWORD bufferLength) { return CopyNumberOut(value, buffer, bufferLength); }
+
+// A line break in a value that becomes a header line would start a header of its own.
+bool HasLineBreak(LPCWSTR text) {
+  for (; text && *text; ++text) {
+    if (*text == u'\r' || *text == u'\n') return true;
+  }
+  return false;
 }
 
 const std::string* HeaderValue(const nf::winhttp::ResponseHead& head, std::string_view name) {
@@ -74,7 +86,7 @@ HINTERNET WinHttpOpen(LPCWSTR pszAgentW, DWORD dwAccessType, LPCWSTR pszProxyW, 
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY && (!pszProxyW || !*pszProxyW)) {
+  if ((dwAccessType == WINHTTP_ACCESS_TYPE_NAMED_PROXY && (!pszProxyW || !*pszProxyW)) || HasLineBreak(pszAgentW)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -109,6 +121,12 @@ HINTERNET WinHttpOpenRequest(HINTERNET hConnect, LPCWSTR pwszVerb, LPCWSTR pwszO
   if (!connection) return nullptr;
   std::string version = Narrow(pwszVersion);
   if (!version.empty() && version != "HTTP/1.1" && version != "HTTP/1.0") {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  bool badHeader = HasLineBreak(pwszReferrer);
+  for (LPCWSTR* type = ppwszAcceptTypes; type && *type; ++type) badHeader = badHeader || HasLineBreak(*type);
+  if (badHeader) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -176,6 +194,7 @@ BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR pwszName
   if (!head) return Fail(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
   if (lpdwIndex && *lpdwIndex != 0) return Fail(ERROR_WINHTTP_HEADER_NOT_FOUND);
 
+  bool asNumber64 = (dwInfoLevel & WINHTTP_QUERY_FLAG_NUMBER64) != 0;
   bool asNumber = (dwInfoLevel & WINHTTP_QUERY_FLAG_NUMBER) != 0;
   DWORD level = dwInfoLevel & 0xFFFF;
   std::string value;
@@ -206,11 +225,13 @@ BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR pwszName
       return Fail(ERROR_WINHTTP_INVALID_OPTION);
   }
   if (lpdwIndex) *lpdwIndex = 1;
-  if (!asNumber) return CopyWideOut(value, lpBuffer, lpdwBufferLength);
-  char* end = nullptr;
-  unsigned long number = std::strtoul(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0') return Fail(ERROR_WINHTTP_INVALID_HEADER);
-  return CopyDwordOut(static_cast<DWORD>(number), lpBuffer, lpdwBufferLength);
+  if (!asNumber && !asNumber64) return CopyWideOut(value, lpBuffer, lpdwBufferLength);
+  std::optional<uint64_t> number = nf::winhttp::ParseDecimal(value);
+  if (!number) return Fail(ERROR_WINHTTP_INVALID_HEADER);
+  if (asNumber64) return CopyNumberOut<uint64_t>(*number, lpBuffer, lpdwBufferLength);
+  // A length of 4 GiB or more does not fit: saying so beats handing out its low bits.
+  if (*number > 0xFFFFFFFFull) return Fail(ERROR_ARITHMETIC_OVERFLOW);
+  return CopyDwordOut(static_cast<DWORD>(*number), lpBuffer, lpdwBufferLength);
 }
 
 BOOL WinHttpQueryDataAvailable(HINTERNET hRequest, LPDWORD lpdwNumberOfBytesAvailable) {

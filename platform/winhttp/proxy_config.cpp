@@ -26,9 +26,19 @@ std::string ProxyServer(std::string url) {
   return url;
 }
 
-// "a.com,.b.com, c" becomes "a.com;*.b.com;c".
+// An address rather than a name: it has no subdomains.
+bool IsAddress(const std::string& item) {
+  return item.find(':') != std::string::npos || item.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// A no_proxy name covers itself and every name below it, with or without a leading dot, as curl and
+// most tools read it: "a.com,.b.com, 10.0.0.1" becomes "a.com;*.a.com;b.com;*.b.com;10.0.0.1".
 std::string BypassList(const std::string& noProxy) {
   std::string out;
+  auto add = [&out](const std::string& entry) {
+    if (!out.empty()) out += ';';
+    out += entry;
+  };
   size_t start = 0;
   while (start <= noProxy.size()) {
     size_t end = noProxy.find(',', start);
@@ -36,10 +46,10 @@ std::string BypassList(const std::string& noProxy) {
     std::string item = noProxy.substr(start, end - start);
     item.erase(0, item.find_first_not_of(" \t"));
     item.erase(item.find_last_not_of(" \t") + 1);
+    if (!item.empty() && item[0] == '.') item.erase(0, 1);
     if (!item.empty()) {
-      if (item[0] == '.') item.insert(0, "*");
-      if (!out.empty()) out += ';';
-      out += item;
+      add(item);
+      if (item.find('*') == std::string::npos && !IsAddress(item)) add("*." + item);
     }
     start = end + 1;
   }

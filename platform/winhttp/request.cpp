@@ -1,11 +1,11 @@
 #include "platform/winhttp/request.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/base/utf.h"
 #include "platform/winhttp/auth_schemes.h"
 #include "platform/winhttp/curl_errors.h"
+#include "platform/winhttp/decimal.h"
 #include "platform/winhttp/proxy_choice.h"
 #include "platform/winhttp/settings.h"
 
@@ -29,12 +29,35 @@ std::string EscapeObject(const std::string& object) {
   return out;
 }
 
+std::string UrlOf(bool secure, std::string host, INTERNET_PORT port, const std::string& object) {
+  if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+  return std::string(secure ? "https://" : "http://") + host + ":" + std::to_string(port) + EscapeObject(object);
+}
+
+bool IsNamed(std::string_view line, std::string_view name) {
+  return line.size() > name.size() && line[name.size()] == ':' && EqualsIgnoreCase(line.substr(0, name.size()), name);
+}
+
+const std::string* HeaderNamed(const ResponseHead& head, std::string_view name) {
+  for (const auto& [headerName, value] : head.headers) {
+    if (EqualsIgnoreCase(headerName, name)) return &value;
+  }
+  return nullptr;
+}
+
+// Neither a length nor chunks: the closing connection ends the body.
+bool EndsWithTheConnection(const ResponseHead& head) {
+  if (HeaderNamed(head, "Content-Length")) return false;
+  const std::string* coding = HeaderNamed(head, "Transfer-Encoding");
+  if (!coding) return true;
+  std::string lower(*coding);
+  for (char& c : lower) c = static_cast<char>(AsciiLower(c));
+  return lower.find("chunked") == std::string::npos;
+}
+
 bool HasHeader(const std::vector<std::string>& headers, std::string_view name) {
   for (const std::string& line : headers) {
-    if (line.size() > name.size() && line[name.size()] == ':' &&
-        EqualsIgnoreCase(std::string_view(line).substr(0, name.size()), name)) {
-      return true;
-    }
+    if (IsNamed(line, name)) return true;
   }
   return false;
 }
@@ -46,14 +69,11 @@ Request::Request(std::shared_ptr<Connection> connection, std::string verb, std::
     : Handle(HandleKind::Request),
       connection_(std::move(connection)),
       verb_(std::move(verb)),
-      object_(std::move(object)),
-      secure_(secure) {
+      host_(connection_->host),
+      port_(port),
+      secure_(secure),
+      url_(UrlOf(secure, connection_->host, port, object)) {
   timeouts = connection_->timeouts;
-  std::string host = connection_->host;
-  if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
-  url_ = std::string(secure_ ? "https://" : "http://") + host + ":" + std::to_string(port) +
-         EscapeObject(object_);
-  tls_.host = connection_->host;
 }
 
 Request::~Request() {
@@ -72,23 +92,22 @@ DWORD Request::AddHeaders(std::string_view text, DWORD modifiers) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) {
-      size_t colon = line.find(':');
-      if (colon == std::string::npos || colon == 0) return ERROR_WINHTTP_INVALID_HEADER;
-      lines.push_back(line);
-    }
-    start = end + 1;
+    std::string_view line = text.substr(start, end - start);
+    start = end + 2;
+    // Only CRLF ends a line: a lone CR or LF would let a value start a header of its own.
+    if (line.find_first_of("\r\n") != std::string_view::npos) return ERROR_INVALID_PARAMETER;
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (line.empty()) continue;
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return ERROR_WINHTTP_INVALID_HEADER;
+    lines.emplace_back(line);
   }
   for (const std::string& line : lines) {
     std::string name = line.substr(0, line.find(':'));
     if (modifiers & WINHTTP_ADDREQ_FLAG_REPLACE) {
-      std::erase_if(headers_, [&](const std::string& h) {
-        return h.size() > name.size() && h[name.size()] == ':' && EqualsIgnoreCase(std::string_view(h).substr(0, name.size()), name);
-      });
+      std::erase_if(headers_, [&](const std::string& h) { return IsNamed(h, name); });
     }
     headers_.push_back(line);
   }
@@ -106,10 +125,8 @@ void Request::Configure(uint64_t bodyLength) {
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, connection_->session->userAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  // Like WinHTTP, never follow a secure request onto plain HTTP.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure_ ? "https" : "http,https");
+  // Redirects are followed here, hop by hop, with WinHTTP's policy (Receive).
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
 
   if (verb_ == "GET") {
@@ -137,15 +154,18 @@ void Request::Configure(uint64_t bodyLength) {
   curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo_);
   caBundle_ = settings.caBundle;
   if (!caBundle_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle_.c_str());
+  tls_.host = host_;
   tls_.securityFlags = securityFlags;
   ApplyTlsPolicy(easy, &tls_);
   if (sentBefore_ && securityFlags != flagsOfLastSend_) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
   flagsOfLastSend_ = securityFlags;
 
-  // An empty proxy also keeps curl from taking one from the environment, which WinHTTP never does.
-  std::string proxy = ProxyFor(*connection_->session, secure_, connection_->host);
+  // An empty proxy keeps curl from taking one from the environment, and an empty no-proxy list keeps it
+  // from bypassing by the environment: WinHTTP goes by the session's lists alone.
+  std::string proxy = ProxyFor(*connection_->session, secure_, host_);
   proxy_ = proxy.empty() ? "" : "http://" + proxy;
   curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
 
   if (serverCredentials_.scheme) {
     curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CurlAuthFor(serverCredentials_.scheme));
@@ -165,11 +185,15 @@ DWORD Request::Send(const void* data, DWORD length, DWORD dwTotal) {
   uint64_t total = dwTotal;
   if (dwTotal == WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH) {
     for (auto it = headers_.begin(); it != headers_.end(); ++it) {
-      if (it->size() > 15 && nf::EqualsIgnoreCase(std::string_view(*it).substr(0, 15), "Content-Length:")) {
-        total = std::strtoull(it->c_str() + 15, nullptr, 10);
-        headers_.erase(it);
-        break;
-      }
+      if (!IsNamed(*it, "Content-Length")) continue;
+      std::string_view value(*it);
+      value.remove_prefix(value.find(':') + 1);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      std::optional<uint64_t> announced = ParseDecimal(value);
+      if (!announced) return ERROR_INVALID_PARAMETER;
+      total = *announced;
+      headers_.erase(it);
+      break;
     }
   }
   if (length > total || (length > 0 && !data)) return ERROR_INVALID_PARAMETER;
@@ -177,6 +201,7 @@ DWORD Request::Send(const void* data, DWORD length, DWORD dwTotal) {
   Configure(total);
   transfer_.Start(total);
   sentBefore_ = true;
+  redirects_ = 0;
   state_ = State::Sending;
 
   Transfer::Wait wait;
@@ -189,11 +214,31 @@ DWORD Request::Send(const void* data, DWORD length, DWORD dwTotal) {
   }
   if (wait == Transfer::Wait::TimedOut) return Fail(ERROR_WINHTTP_TIMEOUT);
   if (wait == Transfer::Wait::Finished && transfer_.Result() != CURLE_OK && !transfer_.HeadComplete()) {
+    DWORD error = 0;
+    if (TunnelRefused(&error)) {
+      if (error) return Fail(error);
+      state_ = State::Sent;
+      return 0;
+    }
     // An early answer followed by a dropped connection is still an answer; anything else failed here.
     if (!transfer_.Connected() || transfer_.Result() != CURLE_GOT_NOTHING) return Fail(ErrorFromCurl(transfer_.Result()));
   }
   if (transfer_.Uploaded() >= total) state_ = State::Sent;
   return 0;
+}
+
+bool Request::TunnelRefused(DWORD* error) {
+  long status = transfer_.TunnelHead().status;
+  if (status == 0 || status / 100 == 2) return false;
+  // The proxy asking for its own credentials is its answer, for the proxy; any other refusal means the
+  // server could not be reached, and the proxy's status must not pass for the server's.
+  if (status == 407) {
+    transfer_.AdoptTunnelHead();
+    *error = 0;
+  } else {
+    *error = ERROR_WINHTTP_CANNOT_CONNECT;
+  }
+  return true;
 }
 
 DWORD Request::Write(const void* data, DWORD length, DWORD* written) {
@@ -229,35 +274,69 @@ bool Request::LoginRejected() const {
   return false;
 }
 
-DWORD Request::Receive() {
-  if (state_ == State::Sending && !transfer_.Finished()) return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
-  if (state_ != State::Sent && state_ != State::Sending) return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+DWORD Request::AwaitHead() {
   bool mayRetryAuth = serverCredentials_.scheme || proxyCredentials_.scheme;
   auto ready = [&] {
     if (!transfer_.HeadComplete()) return false;
     long status = transfer_.Head().status;
     // curl may take another leg to authenticate; its answer is the one that counts.
-    if (mayRetryAuth && (status == 401 || status == 407)) return transfer_.Buffered() > 0;
+    if (mayRetryAuth && (status == 401 || status == 407) && !transfer_.HeadFromTunnel()) return transfer_.Buffered() > 0;
     return true;
   };
   Transfer::Wait wait = transfer_.DriveUntil(ready, timeouts.receive);
-  if (wait == Transfer::Wait::TimedOut) return Fail(ERROR_WINHTTP_TIMEOUT);
-  if (!transfer_.HeadComplete()) {
-    DWORD error = ErrorFromCurl(transfer_.Result());
-    return Fail(error ? error : ERROR_WINHTTP_INVALID_SERVER_RESPONSE);
+  if (wait == Transfer::Wait::TimedOut) return ERROR_WINHTTP_TIMEOUT;
+  if (transfer_.HeadComplete()) return 0;
+  DWORD error = 0;
+  if (TunnelRefused(&error)) return error;
+  error = ErrorFromCurl(transfer_.Result());
+  return error ? error : ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+}
+
+void Request::MoveTo(const RedirectHop& hop) {
+  bool sameOrigin = hop.secure == secure_ && hop.port == port_ && EqualsIgnoreCase(hop.host, host_);
+  if (!sameOrigin) {
+    // What proves who the caller is was meant for the server it named, not for wherever it is sent on.
+    std::erase_if(headers_, [](const std::string& h) { return IsNamed(h, "Authorization"); });
+    serverCredentials_ = Credentials();
+  }
+  url_ = hop.url;
+  host_ = hop.host;
+  port_ = hop.port;
+  secure_ = hop.secure;
+  verb_ = hop.verb;
+}
+
+DWORD Request::Receive() {
+  if (state_ == State::Sending && !transfer_.Finished()) return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+  if (state_ != State::Sent && state_ != State::Sending) return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
+  while (true) {
+    if (DWORD error = AwaitHead()) return Fail(error);
+    std::optional<RedirectHop> hop = NextHop(transfer_.Head(), url_, verb_, secure_);
+    if (!hop || transfer_.HeadFromTunnel()) break;
+    if (++redirects_ > kMaxRedirects) return Fail(ERROR_WINHTTP_REDIRECT_FAILED);
+    bool needsBody = hop->keepsBody && transfer_.BodyLength() > 0;
+    MoveTo(*hop);
+    // The body went out piece by piece and is gone: the caller sends it again, to the new place.
+    if (needsBody) return Fail(ERROR_WINHTTP_RESEND_REQUEST);
+    transfer_.Stop();
+    Configure(0);
+    transfer_.Start(0);
   }
   if (LoginRejected()) return Fail(ERROR_WINHTTP_LOGIN_FAILURE);
   state_ = State::Received;
   return 0;
 }
 
-// What ending the body with the transfer's result means for a reader: a clean end, a short body when
-// the peer closed early (the caller compares with Content-Length), or a failure.
+// What ending the body with the transfer's result means for a reader. A body whose end the answer
+// announced (a length, a last chunk) must arrive whole; one that only the closing connection ends is
+// whole when the connection closes, unless it was reset.
 DWORD Request::BodyEnded() const {
+  if (transfer_.HeadFromTunnel()) return 0;  // curl keeps the proxy's body to itself
   CURLcode result = transfer_.Result();
-  if (result == CURLE_OK || result == CURLE_PARTIAL_FILE) return 0;
-  if (result == CURLE_RECV_ERROR && !transfer_.PeerReset()) return 0;
-  return ErrorFromCurl(result);
+  if (result == CURLE_OK) return 0;
+  if (result == CURLE_RECV_ERROR && !transfer_.PeerReset() && EndsWithTheConnection(transfer_.Head())) return 0;
+  DWORD error = ErrorFromCurl(result);
+  return error == ERROR_WINHTTP_RESEND_REQUEST ? ERROR_WINHTTP_CONNECTION_ERROR : error;
 }
 
 DWORD Request::Available(DWORD* available) {

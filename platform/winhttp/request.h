@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/winhttp/handles.h"
+#include "platform/winhttp/redirect.h"
 #include "platform/winhttp/tls_policy.h"
 #include "platform/winhttp/transfer.h"
 
@@ -42,13 +43,20 @@ class Request : public Handle {
 
   void Configure(uint64_t bodyLength);
   DWORD Fail(DWORD error);
+  DWORD AwaitHead();
+  bool TunnelRefused(DWORD* error);
+  void MoveTo(const RedirectHop& hop);
   DWORD BodyEnded() const;
   bool LoginRejected() const;
 
   std::shared_ptr<Connection> connection_;
+  // Where the request goes: the handle's server at first, then where redirects lead.
   std::string verb_;
-  std::string object_;
+  std::string host_;
+  INTERNET_PORT port_;
   bool secure_;
+  std::string url_;
+  int redirects_ = 0;
   std::vector<std::string> headers_;
   Credentials serverCredentials_;
   Credentials proxyCredentials_;
@@ -61,7 +69,6 @@ class Request : public Handle {
   Transfer transfer_;
   curl_slist* headerList_ = nullptr;
   curl_slist* connectTo_ = nullptr;
-  std::string url_;
   std::string proxy_;
   std::string caBundle_;
 

@@ -1,8 +1,9 @@
 #include "platform/winhttp/transfer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <mutex>
-
 
 namespace nf::winhttp {
 namespace {
@@ -12,11 +13,23 @@ void InitialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string Trim(std::string text) {
+std::string_view Trim(std::string_view text) {
   size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return "";
+  if (first == std::string_view::npos) return {};
   size_t last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+// "HTTP/1.1 200 OK": the three-digit code and the text after it.
+void ParseStatusLine(std::string_view line, ResponseHead* head) {
+  size_t space = line.find(' ');
+  if (space == std::string_view::npos) return;
+  std::string_view rest = line.substr(space + 1);
+  long status = 0;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + std::min<size_t>(rest.size(), 3), status);
+  if (error != std::errc() || end != rest.data() + 3 || (rest.size() > 3 && rest[3] != ' ')) return;
+  head->status = status;
+  head->statusText = std::string(Trim(rest.substr(3)));
 }
 
 }  // namespace
@@ -42,8 +55,12 @@ void Transfer::Start(uint64_t bodyLength) {
   offer_ = nullptr;
   offerLength_ = offerTaken_ = 0;
   sendPaused_ = receivePaused_ = false;
+  reading_ = Reading::None;
+  legStarted_ = false;
   headComplete_ = false;
+  headFromTunnel_ = false;
   head_ = ResponseHead();
+  tunnelHead_ = ResponseHead();
   received_.clear();
   receivedOffset_ = 0;
 
@@ -175,38 +192,58 @@ size_t Transfer::OnWrite(char* data, size_t size, size_t count, void* self) {
 size_t Transfer::OnHeader(char* data, size_t size, size_t count, void* self) {
   auto* t = static_cast<Transfer*>(self);
   ++t->activity_;
-  std::string line(data, size * count);
-  if (line.rfind("HTTP/", 0) == 0) {
-    // A new answer: an interim one, or the next leg of an authentication or redirect.
-    t->head_ = ResponseHead();
-    t->headComplete_ = false;
-    size_t space = line.find(' ');
-    if (space != std::string::npos) {
-      t->head_.status = std::strtol(line.c_str() + space + 1, nullptr, 10);
-      size_t text = line.find(' ', space + 1);
-      if (text != std::string::npos) t->head_.statusText = Trim(line.substr(text + 1));
-    }
-    t->head_.raw = Trim(line) + "\r\n";
-    return size * count;
-  }
-  std::string trimmed = Trim(line);
-  if (trimmed.empty()) {
-    t->head_.raw += "\r\n";
-    if (t->head_.status >= 200) t->headComplete_ = true;
-    return size * count;
-  }
-  size_t colon = trimmed.find(':');
-  if (colon != std::string::npos) {
-    t->head_.headers.emplace_back(Trim(trimmed.substr(0, colon)), Trim(trimmed.substr(colon + 1)));
-  }
-  t->head_.raw += trimmed + "\r\n";
+  t->AddHeaderLine(std::string_view(data, size * count));
   return size * count;
+}
+
+void Transfer::AddHeaderLine(std::string_view line) {
+  std::string_view text = Trim(line);
+  if (line.starts_with("HTTP/")) {
+    // A new answer: an interim one, the next leg of an authentication, or the proxy's to CONNECT,
+    // which comes before the leg's request has gone out and so can never be the server's.
+    reading_ = legStarted_ ? Reading::Server : Reading::Tunnel;
+    ResponseHead& head = reading_ == Reading::Server ? head_ : tunnelHead_;
+    if (reading_ == Reading::Server) headComplete_ = false;
+    head = ResponseHead();
+    ParseStatusLine(text, &head);
+    head.raw.assign(text).append("\r\n");
+    return;
+  }
+  if (reading_ == Reading::None) return;  // trailers after the body are no part of the head
+  ResponseHead& head = reading_ == Reading::Server ? head_ : tunnelHead_;
+  if (text.empty()) {
+    head.raw += "\r\n";
+    if (reading_ == Reading::Server && head.status >= 200) {
+      headComplete_ = true;
+      legStarted_ = false;  // another answer needs another request first
+    }
+    reading_ = Reading::None;
+    return;
+  }
+  if ((line.front() == ' ' || line.front() == '\t') && !head.headers.empty()) {
+    // A folded line continues the value above it.
+    head.headers.back().second.append(" ").append(text);
+    head.raw.append(" ").append(text).append("\r\n");
+    return;
+  }
+  size_t colon = text.find(':');
+  if (colon != std::string_view::npos) {
+    head.headers.emplace_back(std::string(Trim(text.substr(0, colon))), std::string(Trim(text.substr(colon + 1))));
+  }
+  head.raw.append(text).append("\r\n");
+}
+
+void Transfer::AdoptTunnelHead() {
+  if (!finished_ || headComplete_ || !tunnelHead_.status) return;
+  head_ = tunnelHead_;
+  headComplete_ = headFromTunnel_ = true;
 }
 
 int Transfer::OnPrereq(void* self, char*, char*, int, int) {
   auto* t = static_cast<Transfer*>(self);
   ++t->activity_;
   t->connected_ = true;
+  t->legStarted_ = true;
   return CURL_PREREQFUNC_OK;
 }
 

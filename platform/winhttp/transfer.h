@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,11 @@ class Transfer {
   // The exchange ended because the peer reset the connection (rather than closing it).
   bool PeerReset() const;
   const ResponseHead& Head() const { return head_; }
+  // The proxy's last answer to CONNECT, complete or not; status 0 when there was none.
+  const ResponseHead& TunnelHead() const { return tunnelHead_; }
+  // Takes the proxy's refusal of the tunnel as the answer; only once the exchange has ended without one.
+  void AdoptTunnelHead();
+  bool HeadFromTunnel() const { return headFromTunnel_; }
 
   size_t Buffered() const { return received_.size() - receivedOffset_; }
   // Copies up to length buffered bytes out and lets curl deliver the next chunk once all are taken.
@@ -63,6 +69,7 @@ class Transfer {
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static int OnPrereq(void* self, char*, char*, int, int);
   static int OnSeek(void*, curl_off_t, int);
+  void AddHeaderLine(std::string_view line);
   void Unpause();
   void CollectMessages();
 
@@ -81,8 +88,15 @@ class Transfer {
   size_t offerTaken_ = 0;
   bool sendPaused_ = false;
 
+  // Which answer header lines belong to: the proxy's to CONNECT until the request of a leg is on its
+  // way (curl's pre-request call), the server's after it; none after the blank line (trailers).
+  enum class Reading { None, Tunnel, Server };
+  Reading reading_ = Reading::None;
+  bool legStarted_ = false;
   bool headComplete_ = false;
+  bool headFromTunnel_ = false;
   ResponseHead head_;
+  ResponseHead tunnelHead_;
   std::string received_;
   size_t receivedOffset_ = 0;
   bool receivePaused_ = false;

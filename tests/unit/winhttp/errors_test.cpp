@@ -65,8 +65,8 @@ TEST_F(Errors, ResetInTheBodyFailsTheReadWith12030) {
   EXPECT_EQ(x.ReadAll(&body), ERROR_WINHTTP_CONNECTION_ERROR);
 }
 
-TEST_F(Errors, DroppedConnectionEndsTheBodyShortWithoutAnError) {
-  // The runner compares with Content-Length and reports 12029 itself.
+TEST_F(Errors, DroppedConnectionInTheBodyFailsTheReadWith12030) {
+  // The body was announced with its length: what arrived is a part, never the whole.
   std::string id = DownloadableFile(200000);
   int fault = emulator_->DropAfterBodyBytes({"GET", "/drive/v2/files/" + id}, 50000);
   Exchange x;
@@ -74,7 +74,7 @@ TEST_F(Errors, DroppedConnectionEndsTheBodyShortWithoutAnError) {
   ASSERT_EQ(x.SendAndReceive(), 0u);
   EXPECT_EQ(x.ContentLength(), 200000);
   std::string body;
-  EXPECT_EQ(x.ReadAll(&body), 0u);
+  EXPECT_EQ(x.ReadAll(&body), ERROR_WINHTTP_CONNECTION_ERROR);
   EXPECT_EQ(body.size(), 50000u);
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
 }

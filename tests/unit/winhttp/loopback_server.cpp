@@ -125,14 +125,23 @@ std::vector<std::string> TinyProxy::RequestLines() const {
   return lines_;
 }
 
+void TinyProxy::RefuseTunnelsWith(const std::string& answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  refusal_ = answer;
+}
+
 void TinyProxy::Serve(int fd) {
   std::string head = ReadRequestHead(fd);
   std::string line = head.substr(0, head.find("\r\n"));
+  std::string refusal;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(line);
+    refusal = refusal_;
   }
-  if (line.rfind("CONNECT ", 0) == 0) {
+  if (line.rfind("CONNECT ", 0) == 0 && !refusal.empty()) {
+    SendAll(fd, refusal);
+  } else if (line.rfind("CONNECT ", 0) == 0) {
     int upstream = ConnectLoopback(tunnelPort_);
     if (upstream >= 0 && SendAll(fd, "HTTP/1.1 200 Connection established\r\n\r\n")) Relay(fd, upstream);
     if (upstream >= 0) close(upstream);

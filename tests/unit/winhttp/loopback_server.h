@@ -38,9 +38,12 @@ class TinyProxy {
   ~TinyProxy();
   int Port() const { return port_; }
   std::vector<std::string> RequestLines() const;
+  // From now on a CONNECT is answered with this head (and its body) instead of being tunnelled.
+  void RefuseTunnelsWith(const std::string& answer);
 
  private:
   void Serve(int fd);
+  std::string refusal_;
   int listener_ = -1;
   int port_ = 0;
   int tunnelPort_;

@@ -53,7 +53,41 @@ TEST_F(ProxyEnvironment, VariablesBecomeWinHttpLists) {
   setenv("no_proxy", "localhost, .internal.example", 1);
   auto [proxy, bypass] = UserProxy();
   EXPECT_EQ(proxy, u"http=127.0.0.1:3128;https=127.0.0.1:3129");
-  EXPECT_EQ(bypass, u"localhost;*.internal.example");
+  // Each name covers itself and its subdomains, with or without a leading dot.
+  EXPECT_EQ(bypass, u"localhost;*.localhost;internal.example;*.internal.example");
+}
+
+TEST_F(ProxyEnvironment, NoProxyNamesCoverTheirSubdomains) {
+  struct Case {
+    const char* noProxy;
+    bool direct;
+  };
+  for (const Case& c : {Case{"googleapis.com", true}, Case{".googleapis.com", true}, Case{"GoogleAPIs.com", true},
+                        Case{"www.googleapis.com", true}, Case{"example.com, googleapis.com", true},
+                        Case{"oogleapis.com", false}, Case{"api.googleapis.com", false}, Case{"example.com", false}}) {
+    TinyProxy proxy(emulator_->Port());
+    setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port())).c_str(), 1);
+    setenv("no_proxy", c.noProxy, 1);
+    auto [proxyList, bypass] = UserProxy();
+    unsetenv("no_proxy");  // what counts is the bypass list made from it
+    Exchange x;
+    ASSERT_TRUE(x.Open("www.googleapis.com", 443, "GET", WithToken("/drive/v2/about"), true,
+                       WINHTTP_ACCESS_TYPE_NAMED_PROXY, proxyList, bypass));
+    ASSERT_EQ(x.SendAndReceive(), 0u) << c.noProxy;
+    EXPECT_EQ(x.Status(), 200u) << c.noProxy;
+    EXPECT_EQ(proxy.RequestLines().empty(), c.direct) << c.noProxy;
+  }
+}
+
+// A session goes by its own proxy and bypass lists only, whatever the environment says.
+TEST_F(ProxyEnvironment, SessionIgnoresTheBypassEnvironment) {
+  TinyProxy proxy(emulator_->Port());
+  setenv("no_proxy", "googleapis.com,.googleapis.com", 1);
+  Exchange x;
+  ASSERT_TRUE(x.Open("www.googleapis.com", 443, "GET", WithToken("/drive/v2/about"), true,
+                     WINHTTP_ACCESS_TYPE_NAMED_PROXY, Utf8ToUtf16("127.0.0.1:" + std::to_string(proxy.Port()))));
+  ASSERT_EQ(x.SendAndReceive(), 0u);
+  EXPECT_EQ(proxy.RequestLines().size(), 1u);
 }
 
 TEST_F(ProxyEnvironment, NamedProxySessionTunnelsThroughTheProxy) {

@@ -56,13 +56,34 @@ long long Exchange::ContentLength() {
   return length;
 }
 
+namespace {
+
+std::optional<std::string> QueryText(HINTERNET request, DWORD level, LPCWSTR name) {
+  DWORD size = 0;
+  if (WinHttpQueryHeaders(request, level, name, nullptr, &size, nullptr) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    return std::nullopt;
+  }
+  std::u16string text(size / sizeof(WCHAR), u'\0');
+  if (!WinHttpQueryHeaders(request, level, name, text.data(), &size, nullptr)) return std::nullopt;
+  text.resize(size / sizeof(WCHAR));
+  return Utf16ToUtf8(text);
+}
+
+}  // namespace
+
+std::optional<std::string> Exchange::Header(const std::u16string& name) {
+  return QueryText(request, WINHTTP_QUERY_CUSTOM, name.c_str());
+}
+
+std::optional<std::string> Exchange::HeaderText(DWORD level) { return QueryText(request, level, nullptr); }
+
 DWORD Exchange::ReadAll(std::string* body) {
   char buffer[1024];
   while (true) {
     DWORD read = 0;
     if (!WinHttpReadData(request, buffer, sizeof buffer, &read)) return GetLastError();
+    if (read == 0) return 0;
     body->append(buffer, read);
-    if (read < sizeof buffer) return 0;
   }
 }
 

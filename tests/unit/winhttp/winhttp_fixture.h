@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "emulator/drive_emulator.h"
@@ -31,7 +32,11 @@ struct Exchange {
   DWORD Status();
   // Content-Length, or -1 when absent.
   long long ContentLength();
-  // Reads the body in 1024-byte pieces until a short read, as the module does; 0 or the read's error.
+  // The text of one answer header by name, or of an info level such as WINHTTP_QUERY_RAW_HEADERS_CRLF;
+  // nothing when the query fails.
+  std::optional<std::string> Header(const std::u16string& name);
+  std::optional<std::string> HeaderText(DWORD level);
+  // Reads the body in 1024-byte pieces until a read gives nothing, as the module does; 0 or the read's error.
   DWORD ReadAll(std::string* body);
 };
 
