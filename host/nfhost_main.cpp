@@ -51,9 +51,15 @@ constexpr nf::cli::Program kProgram{
     "  --version    the program's version\n"};
 
 const std::vector<nf::cli::Option> kOptions = {
-    {"module", true, kModule},         {"describe", false, kDescribe},     {"demo", false, kDemo},
-    {"show-stores", false, kShowStores}, {"profile", true, kProfile},       {"classic", false, kClassic},
-    {"no-file-page", false, kNoFilePage}, {"disabled", false, kDisabled},   {"verbose", false, kVerbose},
+    {"module", true, kModule},
+    {"describe", false, kDescribe},
+    {"demo", false, kDemo},
+    {"show-stores", false, kShowStores},
+    {"profile", true, kProfile},
+    {"classic", false, kClassic},
+    {"no-file-page", false, kNoFilePage},
+    {"disabled", false, kDisabled},
+    {"verbose", false, kVerbose},
 };
 }  // namespace
 
