@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "emulator/drive_emulator.h"
@@ -47,9 +46,12 @@ int FreePort() {
   return ntohs(address.sin_port);
 }
 
-std::string Find(const std::string& text, const char* pattern) {
-  std::smatch match;
-  return std::regex_search(text, match, std::regex(pattern)) ? match[1].str() : "";
+// What follows the label on its line of the output.
+std::string After(const std::string& output, const std::string& label) {
+  size_t start = output.find(label);
+  if (start == std::string::npos) return "";
+  start += label.size();
+  return output.substr(start, output.find('\n', start) - start);
 }
 
 class StoppedEmulator : public ::testing::TestWithParam<int> {};
@@ -58,9 +60,9 @@ TEST_P(StoppedEmulator, ListensOnThePortItPrintsAndRemovesItsFolder) {
   RunningProgram emulator("drive-emulator", {});
   ASSERT_TRUE(emulator.WaitForOutput(kReady)) << emulator.Wait().err;
   std::string output = emulator.Output();
-  int port = std::stoi(Find(output, "listening on 127\\.0\\.0\\.1:([0-9]+)\n"));
-  std::string caFile = Find(output, "CA file \\(NF_WINHTTP_CA_BUNDLE\\): (\\S+)\n");
-  std::string tokenFile = Find(output, "demo access token in \\(mode 0600\\): (\\S+)\n");
+  int port = std::stoi(After(output, "listening on 127.0.0.1:"));
+  std::string caFile = After(output, "CA file (NF_WINHTTP_CA_BUNDLE): ");
+  std::string tokenFile = After(output, "demo access token in (mode 0600): ");
   EXPECT_TRUE(Accepts(port)) << output;
   ASSERT_TRUE(std::filesystem::exists(caFile)) << output;
   EXPECT_TRUE(std::filesystem::exists(tokenFile)) << output;
