@@ -1,14 +1,14 @@
 // The module's Drive commands against the emulator: a 10,000-item folder listing (10 pages of 1,000)
 // parsed and filed, with our parser's time beside cJSON_Parse alone on the same text; and a download
 // and an upload through the transfer commands beside the curl program on the same addresses.
-// Usage: bench_drive [MiB]   (default 256)
 #include <cJSON.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "cloud/drive/drive_api.h"
@@ -25,6 +25,8 @@
 #include "emulator/client_config.h"
 #include "emulator/drive_emulator.h"
 #include "host/reference_host.h"
+#include "platform/dpapi/dpapi.h"
+#include "platform/kernel/kernel.h"
 #include "platform/base/utf.h"
 #include "platform/winhttp/winhttp.h"
 
@@ -33,9 +35,17 @@ namespace {
 using nf::bench::PeakRssKiB;
 using nf::bench::ResetPeakRss;
 using nf::bench::Seconds;
-namespace fs = std::filesystem;
 
 constexpr const char* kUser = "bench@example.com";
+
+constexpr nf::cli::Program kProgram{
+    "bench_drive",
+    "usage: bench_drive [MiB]\n"
+    "  Lists a folder of 10,000 items, and downloads and uploads one file of MiB (1 to 2048, default 256),\n"
+    "  through the module's Drive commands against the emulator, beside cJSON and curl.\n"
+    "  Its files live in a folder under $TMPDIR that goes at the end and on SIGINT or SIGTERM.\n"
+    "  --help       this text\n"
+    "  --version    the program's version\n"};
 
 // One listing page's text, as the listing command receives it.
 class PageTextCmd : public CHttpRPCCommand {
@@ -54,17 +64,32 @@ void ReportTransfer(const char* direction, uint64_t size, double ours, double cu
               direction, mb / ours, mb / curl, curl / ours, peakKiB / 1024.0, (peakKiB - baseKiB) / 1024.0);
 }
 
+// The module's debugger output is not the benchmark's business, but its warnings are the person's.
+void ShowOnlyWarnings() {
+  nf::SetDebugOutputSink([](const std::u16string& line) {
+    if (line.find(u": warning: ") != std::u16string::npos) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
+  ShowOnlyWarnings();
+  // Each figure as soon as it is known, also into a file or a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  uint64_t mib = 0;
+  if (std::optional<int> status = nf::bench::ParseSizeCommandLine(kProgram, argc, argv, &mib)) return *status;
   uint64_t size = mib * 1024 * 1024;
-  fs::path scratch = fs::temp_directory_path() / ("nf-bench-" + std::to_string(::getpid()));
-  fs::create_directories(scratch);
+  nf::bench::RunFolder scratch;
+  if (!scratch.valid()) return 1;
+  nf::SetDataProtectionFolder(scratch.Sub("dpapi"));
 
   auto clients = nf::emu::LoadClientsFromConf(NF_BENCH_CONF);
   nf::emu::DriveEmulator emulator(clients);
-  if (!emulator.Start()) return 1;
+  if (clients.empty() || !emulator.Start()) {
+    std::cerr << "bench_drive: cannot start the emulator\n";
+    return 1;
+  }
   emulator.AddUser(kUser, "Bench");
   std::string root = emulator.RootFolderId(kUser);
   std::string folder = emulator.AddFolder(kUser, root, "Ten thousand");
@@ -75,13 +100,17 @@ int main(int argc, char** argv) {
   nf::SetWinHttpCaBundle(emulator.CaFile());
 
   nf::host::HostOptions options;
-  options.profileFolder = (scratch / "profile").string();
+  options.profileFolder = scratch.Sub("profile");
+  options.echoWarnings = true;
   auto host = std::make_unique<nf::host::ReferenceHost>(options);
   host->AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
     nf::GetFirstUseObjects().DestroyAll();
     g_hftManager = nullptr;
   });
-  if (!host->Start()) return 1;
+  if (!host->Start()) {
+    std::cerr << "bench_drive: the module did not start\n";
+    return 1;
+  }
   std::string token = emulator.IssueTokens(kUser, clients.front().clientId).accessToken;
   std::u16string token16 = nf::Utf8ToUtf16(token);
 
@@ -124,12 +153,17 @@ int main(int argc, char** argv) {
   // Transfers through the commands, and the same with curl.
   std::string downloadId = emulator.AddPatternFile(kUser, root, "down.bin", "application/octet-stream", size, 5);
   std::string uploadId = emulator.AddFile(kUser, root, "up.bin", "application/octet-stream", "");
-  std::string target = (scratch / "down.bin").string();
-  std::string bodyFile = (scratch / "up.bin").string();
-  nf::bench::WritePatternFile(bodyFile, size, 11);
-  std::string headerFile = (scratch / "header").string();
-  ok = ok && nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n");
-  std::string curl = nf::bench::CurlCommand(emulator.CaFile(), emulator.Port(), headerFile);
+  std::string target = scratch.Sub("down.bin");
+  std::string bodyFile = scratch.Sub("up.bin");
+  std::string headerFile = scratch.Sub("header");
+  if (!nf::bench::WritePatternFile(bodyFile, size, 11) ||
+      !nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n")) {
+    std::cerr << "bench_drive: cannot write the files for curl in " << scratch.path() << "\n";
+    return 1;
+  }
+  auto curl = [&](const std::vector<std::string>& arguments) {
+    return nf::bench::RunCurl(emulator.CaFile(), emulator.Port(), headerFile, arguments);
+  };
   std::string media = "https://www.googleapis.com/drive/v2/files/" + downloadId + "?alt=media";
   std::string upload = "https://www.googleapis.com/upload/drive/v2/files/" + uploadId + "?uploadType=media";
 
@@ -143,7 +177,7 @@ int main(int argc, char** argv) {
   }, &step);
   long peakDown = PeakRssKiB();
   ok = ok && step;
-  double curlDown = Seconds([&] { return std::system((curl + "'" + media + "'").c_str()) == 0; }, &step);
+  double curlDown = Seconds([&] { return curl({media}); }, &step);
   ok = ok && step;
   ResetPeakRss();
   long baseUp = PeakRssKiB();
@@ -156,7 +190,7 @@ int main(int argc, char** argv) {
   }, &step);
   long peakUp = PeakRssKiB();
   ok = ok && step;
-  double curlUp = Seconds([&] { return std::system((curl + "-X PUT -T " + bodyFile + " '" + upload + "'").c_str()) == 0; }, &step);
+  double curlUp = Seconds([&] { return curl({"-X", "PUT", "-T", bodyFile, upload}); }, &step);
   ok = ok && step;
   ReportTransfer("download", size, down, curlDown, peakDown, baseDown);
   ReportTransfer("upload", size, up, curlUp, peakUp, baseUp);
@@ -164,10 +198,9 @@ int main(int argc, char** argv) {
 
   host->Stop();
   host.reset();
+  ShowOnlyWarnings();
   nf::ResetWinHttpSettings();
   emulator.Stop();
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
-  if (!ok) std::fprintf(stderr, "a step failed\n");
+  if (!ok) std::fprintf(stderr, "bench_drive: a step failed\n");
   return ok ? 0 : 1;
 }

@@ -1,13 +1,46 @@
-// What the benchmarks share: timing, the process's peak resident memory, and curl's command line
-// against the emulator.
+// What the benchmarks share: their command line, a folder for one run that goes even when the run is
+// stopped, timing, the process's peak resident memory, and the curl program against the emulator.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "cli/command_line.h"
 
 namespace nf::bench {
+
+// Sizes are MiB each way. The stand-in's upload takes a 32-bit length, and every run writes a few files
+// of this size, so the cap stays well below 4 GiB.
+inline constexpr uint64_t kDefaultMiB = 256;
+inline constexpr uint64_t kMaxMiB = 2048;
+
+// The command line "[MiB]" with --help and --version. Nothing: go on with *mib; else the exit status.
+[[nodiscard]] std::optional<int> ParseSizeCommandLine(const nf::cli::Program& program, int argc, char** argv,
+                                                      uint64_t* mib);
+
+// A private folder under $TMPDIR for everything one run writes; $TMPDIR then names it, so that the
+// emulator's folder and the module's temporary files land inside it too. It is removed when the object
+// goes, and when SIGINT or SIGTERM stops the program (which then ends by that signal). Make it before any
+// other thread starts: it blocks both signals for every thread but the one that waits for them.
+class RunFolder {
+ public:
+  RunFolder();
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  bool valid() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+  std::string Sub(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
 
 inline long PeakRssKiB() {
   std::ifstream status("/proc/self/status");
@@ -27,12 +60,14 @@ inline double Seconds(const std::function<bool()>& run, bool* ok) {
 }
 
 // A header file only the owner can read, so the token stays off curl's command line; false on failure.
-bool WriteOwnerOnlyFile(const std::string& path, const std::string& text);
+[[nodiscard]] bool WriteOwnerOnlyFile(const std::string& path, const std::string& text);
 
-// curl with the emulator's CA, its address, and the header file.
-std::string CurlCommand(const std::string& caFile, int port, const std::string& headerFile);
+// curl with the emulator's CA, its address and the header file, then the given arguments; true when it
+// succeeded. No shell is involved, and the stop signals reach curl as usual.
+[[nodiscard]] bool RunCurl(const std::string& caFile, int port, const std::string& headerFile,
+                           const std::vector<std::string>& arguments);
 
-// A file of size bytes of FillPattern(seed).
-void WritePatternFile(const std::string& path, uint64_t size, uint32_t seed);
+// A file of size bytes of FillPattern(seed); false when it cannot be written whole.
+[[nodiscard]] bool WritePatternFile(const std::string& path, uint64_t size, uint32_t seed);
 
 }  // namespace nf::bench

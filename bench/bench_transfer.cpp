@@ -1,6 +1,5 @@
 // Download and upload of one large file through the WinHTTP stand-in and through the curl program,
 // against the same emulator URLs: throughput of each, their ratio, and our peak resident memory.
-// Usage: bench_transfer [MiB]   (default 256)
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,15 @@ using nf::bench::ResetPeakRss;
 using nf::bench::Seconds;
 
 constexpr const char* kUser = "bench@example.com";
+
+constexpr nf::cli::Program kProgram{
+    "bench_transfer",
+    "usage: bench_transfer [MiB]\n"
+    "  Downloads and uploads one file of MiB (1 to 2048, default 256) through the WinHTTP stand-in and\n"
+    "  through curl against the emulator, and prints the throughput of each and our peak memory.\n"
+    "  Its files live in a folder under $TMPDIR that goes at the end and on SIGINT or SIGTERM.\n"
+    "  --help       this text\n"
+    "  --version    the program's version\n"};
 
 struct Request {
   HINTERNET session = nullptr, connection = nullptr, request = nullptr;
@@ -92,29 +101,38 @@ void Report(const char* direction, uint64_t size, double ours, double curl, long
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
+  // Each figure as soon as it is known, also into a file or a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  uint64_t mib = 0;
+  if (std::optional<int> status = nf::bench::ParseSizeCommandLine(kProgram, argc, argv, &mib)) return *status;
   uint64_t size = mib * 1024 * 1024;
-  nf::emu::DriveEmulator emulator(nf::emu::LoadClientsFromConf(NF_BENCH_CONF));
-  if (!emulator.Start()) {
-    std::cerr << "cannot start the emulator\n";
+  nf::bench::RunFolder folder;
+  if (!folder.valid()) return 1;
+  std::vector<nf::emu::OAuthClient> clients = nf::emu::LoadClientsFromConf(NF_BENCH_CONF);
+  nf::emu::DriveEmulator emulator(clients);
+  if (clients.empty() || !emulator.Start()) {
+    std::cerr << "bench_transfer: cannot start the emulator\n";
     return 1;
   }
   emulator.AddUser(kUser, "Bench");
   std::string root = emulator.RootFolderId(kUser);
-  std::string token = emulator.IssueTokens(kUser, nf::emu::LoadClientsFromConf(NF_BENCH_CONF).front().clientId).accessToken;
+  std::string token = emulator.IssueTokens(kUser, clients.front().clientId).accessToken;
   std::string downloadId = emulator.AddPatternFile(kUser, root, "down.bin", "application/octet-stream", size, 5);
   std::string uploadId = emulator.AddFile(kUser, root, "up.bin", "application/octet-stream", "");
   nf::SetWinHttpConnectTo(emulator.ConnectToMap());
   nf::SetWinHttpCaBundle(emulator.CaFile());
 
   // Files the curl program reads: the token header (kept off its command line) and the upload body.
-  std::string folder = emulator.CaFile().substr(0, emulator.CaFile().rfind('/'));
-  std::string headerFile = folder + "/bench-header";
-  bool headerWritten = nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n");
-  std::string bodyFile = folder + "/bench-body";
-  nf::bench::WritePatternFile(bodyFile, size, 11);
-  if (!headerWritten) return 1;
-  std::string curl = nf::bench::CurlCommand(emulator.CaFile(), emulator.Port(), headerFile);
+  std::string headerFile = folder.Sub("header");
+  std::string bodyFile = folder.Sub("body");
+  if (!nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n") ||
+      !nf::bench::WritePatternFile(bodyFile, size, 11)) {
+    std::cerr << "bench_transfer: cannot write the files for curl in " << folder.path() << "\n";
+    return 1;
+  }
+  auto curl = [&](const std::vector<std::string>& arguments) {
+    return nf::bench::RunCurl(emulator.CaFile(), emulator.Port(), headerFile, arguments);
+  };
   std::string base = "https://www.googleapis.com";
 
   std::printf("%llu MiB each way, emulator on 127.0.0.1:%d\n", static_cast<unsigned long long>(mib), emulator.Port());
@@ -123,21 +141,21 @@ int main(int argc, char** argv) {
   double oursDown = Seconds([&] { return DownloadWithStandIn(downloadId, token, size); }, &step);
   long peakDown = PeakRssKiB();
   ok = ok && step;
-  double curlDown = Seconds([&] { return std::system((curl + "'" + base + "/drive/v2/files/" + downloadId + "?alt=media'").c_str()) == 0; }, &step);
+  double curlDown = Seconds([&] { return curl({base + "/drive/v2/files/" + downloadId + "?alt=media"}); }, &step);
   ok = ok && step;
   ResetPeakRss();
   double oursUp = Seconds([&] { return UploadWithStandIn(uploadId, token, bodyFile, size); }, &step);
   long peakUp = PeakRssKiB();
   ok = ok && step && emulator.GetFile(uploadId)->size == size;
-  double curlUp = Seconds([&] { return std::system((curl + "-X PUT -T " + bodyFile + " '" + base + "/upload/drive/v2/files/" + uploadId + "?uploadType=media'").c_str()) == 0; }, &step);
+  double curlUp = Seconds([&] {
+    return curl({"-X", "PUT", "-T", bodyFile, base + "/upload/drive/v2/files/" + uploadId + "?uploadType=media"});
+  }, &step);
   ok = ok && step;
 
   Report("download", size, oursDown, curlDown, peakDown);
   Report("upload", size, oursUp, curlUp, peakUp);
   std::printf("(ratio: stand-in throughput / curl throughput; peak RSS of this process, emulator included)\n");
-  std::remove(bodyFile.c_str());
-  std::remove(headerFile.c_str());
   emulator.Stop();
-  if (!ok) std::fprintf(stderr, "a transfer failed\n");
+  if (!ok) std::fprintf(stderr, "bench_transfer: a transfer failed\n");
   return ok ? 0 : 1;
 }

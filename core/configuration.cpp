@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/account_plugin.h"
 #include "core/app.h"
@@ -15,7 +16,13 @@
 #include "platform/kernel/resources.h"
 
 namespace {
-void Report(const std::string& text) { OutputDebugStringW(nf::Utf8ToUtf16("Nimbusfolio: " + text + "\n").c_str()); }
+// A warning: the host may show it to the person, since without these settings nobody can sign in.
+void Warn(const std::string& text) {
+  OutputDebugStringW(nf::Utf8ToUtf16("Nimbusfolio: warning: " + text + "\n").c_str());
+}
+
+// Some editors start a UTF-8 file with one; it must not become part of the first line.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -31,7 +38,8 @@ bool ReadIni(const std::string& path, Sections& sections) {
   if (!in) return false;
   std::string section;
   std::string line;
-  while (std::getline(in, line)) {
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (number == 1 && line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
     line = Trim(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
@@ -39,7 +47,10 @@ bool ReadIni(const std::string& path, Sections& sections) {
       continue;
     }
     size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
+    if (eq == std::string::npos) {
+      Warn("line " + std::to_string(number) + " of the configuration file " + path + " is not a setting");
+      continue;
+    }
     sections[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
   }
   return !in.bad();
@@ -51,7 +62,7 @@ std::u16string Setting(const Sections& sections, const std::string& section, con
     auto k = s->second.find(key);
     if (k != s->second.end()) return nf::Utf8ToUtf16(k->second);
   }
-  Report("the configuration has no " + key + " in [" + section + "]");
+  Warn("the configuration has no " + key + " in [" + section + "]");
   return {};
 }
 
@@ -77,7 +88,7 @@ ModuleConfiguration LoadModuleConfiguration(const std::u16string& path) {
   ModuleConfiguration configuration;
   Sections sections;
   if (!ReadIni(nf::Utf16ToUtf8(path), sections)) {
-    Report("cannot read the configuration file " + nf::Utf16ToUtf8(path) + "; Google sign-in is not configured");
+    Warn("cannot read the configuration file " + nf::Utf16ToUtf8(path) + "; Google sign-in is not configured");
     return configuration;
   }
   configuration.setA = ReadSet(sections, "set.A");

@@ -19,8 +19,8 @@ struct ModuleConfiguration {
 
 // The file beside the module, or the one named by NIMBUSFOLIO_CONF.
 std::u16string ConfigurationFilePath();
-// Reads the file; a missing or unreadable file, or a missing key, is reported on the debugger output and
-// leaves the settings concerned empty.
+// Reads the file (a UTF-8 byte-order mark at its start is skipped); a missing or unreadable file, a line
+// that is not a setting, or a missing key, is a warning on the debugger output; missing settings stay empty.
 ModuleConfiguration LoadModuleConfiguration(const std::u16string& path);
 
 // The host's product name picks the set: "Kavro Orrindesk" is the editor (set B), anything else set A.

@@ -11,7 +11,9 @@ std::vector<OAuthClient> LoadClientsFromConf(const std::string& path) {
   std::ifstream in(path);
   std::map<std::string, std::map<std::string, std::string>> sections;
   std::string section, line;
-  while (std::getline(in, line)) {
+  for (bool first = true; std::getline(in, line); first = false) {
+    // A UTF-8 byte-order mark, as the module skips it.
+    if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     line = TrimBlanks(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {

@@ -94,9 +94,19 @@ bool DriveEmulator::Start(int port) {
   }
   InstallHandlers(s);
   s.server->set_keep_alive_max_count(1000);
+  // Address reuse only: the library's default also shares the port (SO_REUSEPORT), so a second emulator
+  // on a port in use would start and take half of the connections.
+  s.server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   {
     std::lock_guard<std::mutex> lock(s.stopMutex);
     s.stopping = false;
+  }
+  if (port < 0 || port > 65535) {
+    Stop();
+    return false;
   }
   s.port = port == 0 ? s.server->bind_to_any_port("127.0.0.1") : (s.server->bind_to_port("127.0.0.1", port) ? port : -1);
   if (s.port <= 0) {

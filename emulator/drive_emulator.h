@@ -68,7 +68,8 @@ class DriveEmulator {
   DriveEmulator(const DriveEmulator&) = delete;
   DriveEmulator& operator=(const DriveEmulator&) = delete;
 
-  // Makes the CA and certificates, writes the CA file and listens on 127.0.0.1 (port 0: a free one).
+  // Makes the CA and certificates, writes the CA file and listens on 127.0.0.1 (port 0: a free one); false
+  // when the port is in use or out of range.
   bool Start(int port = 0);
   void Stop();
   int Port() const;

@@ -9,19 +9,28 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "cli/command_line.h"
 #include "emulator/demo_drive.h"
 #include "emulator/drive_emulator.h"
 
 namespace {
 
-void Usage() {
-  std::cerr << "usage: drive-emulator [--conf FILE] [--port N] [--no-demo]\n"
-               "  --conf FILE  client settings to accept (default: nimbusfolio.conf beside the program)\n"
-               "  --port N     port on 127.0.0.1 (default: a free one)\n"
-               "  --no-demo    start with an empty drive\n";
-}
+enum OptionCode { kConf = 256, kPort, kNoDemo };
+
+constexpr nf::cli::Program kProgram{
+    "drive-emulator",
+    "usage: drive-emulator [--conf FILE] [--port N] [--no-demo]\n"
+    "  --conf FILE  client settings to accept (default: nimbusfolio.conf beside the program)\n"
+    "  --port N     port on 127.0.0.1, 1 to 65535, not in use (default: a free one)\n"
+    "  --no-demo    start with an empty drive\n"
+    "  --help       this text\n"
+    "  --version    the program's version\n"
+    "It runs until SIGINT (Ctrl-C) or SIGTERM, and then removes its folder (CA file, uploads, token).\n"};
+
+constexpr uint64_t kHighestPort = 65535;
 
 std::string DefaultConf(const char* argv0) {
   std::error_code error;
@@ -46,24 +55,26 @@ int main(int argc, char** argv) {
   std::string conf;
   int port = 0;
   bool demo = true;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--conf" && i + 1 < argc) {
-      conf = argv[++i];
-    } else if (arg == "--port" && i + 1 < argc) {
-      port = std::atoi(argv[++i]);
-    } else if (arg == "--no-demo") {
-      demo = false;
-    } else {
-      Usage();
-      return 2;
-    }
-  }
+  nf::cli::ParsedCommandLine parsed = nf::cli::ParseCommandLine(
+      kProgram, argc, argv, {{"conf", true, kConf}, {"port", true, kPort}, {"no-demo", false, kNoDemo}},
+      [&](int code, const char* value) -> std::optional<std::string> {
+        if (code == kConf) conf = value;
+        if (code == kNoDemo) demo = false;
+        if (code == kPort) {
+          std::optional<uint64_t> number = nf::cli::ParseNumber(value, 1, kHighestPort);
+          if (!number) return "--port takes a number from 1 to 65535, not '" + std::string(value) + "'";
+          port = static_cast<int>(*number);
+        }
+        return std::nullopt;
+      });
+  if (parsed.exitStatus) return *parsed.exitStatus;
+  if (!parsed.operands.empty()) return nf::cli::UsageError(kProgram, "unknown argument " + parsed.operands.front());
+  bool confGiven = !conf.empty();
   if (conf.empty()) conf = DefaultConf(argv[0]);
   std::vector<nf::emu::OAuthClient> clients = nf::emu::LoadClientsFromConf(conf);
   if (clients.empty()) {
-    std::cerr << "drive-emulator: no OAuth clients in " << conf << "\n";
-    return 1;
+    std::cerr << "drive-emulator: no OAuth clients in " << conf << " (a [set.X] section with client_id)\n";
+    return confGiven ? nf::cli::kUsageErrorStatus : 1;
   }
 
   // Block the stop signals before any thread starts, so that sigwait alone receives them.
@@ -75,7 +86,11 @@ int main(int argc, char** argv) {
 
   nf::emu::DriveEmulator emulator(clients);
   if (!emulator.Start(port)) {
-    std::cerr << "drive-emulator: cannot start\n";
+    if (port != 0) {
+      std::cerr << "drive-emulator: cannot listen on 127.0.0.1:" << port << " (is the port in use?)\n";
+    } else {
+      std::cerr << "drive-emulator: cannot start\n";
+    }
     return 1;
   }
   std::string folder = std::filesystem::path(emulator.CaFile()).parent_path().string();

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "host/describe.h"
 #include "host/profile_lock.h"
 #include "host/reference_host.h"
@@ -19,56 +22,76 @@ std::string DefaultModulePath(const char* argv0) {
   return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/nimbusfolio.xpn";
 }
 
-void Usage() {
-  std::puts(
-      "usage: nfhost [--module PATH] [--describe | --demo | --show-stores] [--profile DIR] [--classic]\n"
-      "              [--no-file-page] [--disabled] [--verbose]\n"
-      "  --describe   load the module and print what it registered (default)\n"
-      "  --demo       the built-in demonstration\n"
-      "  --show-stores  print the accounts (without their tokens), recent folders and recent files kept in\n"
-      "               the settings file, without loading the module\n"
-      "  --profile DIR  the host's profile folder (default $XDG_CONFIG_HOME/nfhost or ~/.config/nfhost)\n"
-      "  --classic    the host runs its classic interface instead of the ribbon\n"
-      "  --no-file-page  the active frame has no File page\n"
-      "  --disabled   the host has this plug-in switched off\n"
-      "  --verbose    echo the module's debugger output");
-}
+enum OptionCode {
+  kModule = 256,
+  kDescribe,
+  kDemo,
+  kShowStores,
+  kProfile,
+  kClassic,
+  kNoFilePage,
+  kDisabled,
+  kVerbose,
+};
+
+constexpr nf::cli::Program kProgram{
+    "nfhost",
+    "usage: nfhost [--module PATH] [--describe | --demo | --show-stores] [--profile DIR] [--classic]\n"
+    "              [--no-file-page] [--disabled] [--verbose]\n"
+    "  --describe   load the module and print what it registered (default)\n"
+    "  --demo       the built-in demonstration\n"
+    "  --show-stores  print the accounts (without their tokens), recent folders and recent files kept in\n"
+    "               the settings file, without loading the module\n"
+    "  --module PATH  the module to load (default: nimbusfolio.xpn beside the program)\n"
+    "  --profile DIR  the host's profile folder (default $XDG_CONFIG_HOME/nfhost or ~/.config/nfhost)\n"
+    "  --classic    the host runs its classic interface instead of the ribbon\n"
+    "  --no-file-page  the active frame has no File page\n"
+    "  --disabled   the host has this plug-in switched off\n"
+    "  --verbose    echo all of the module's debugger output, not only its warnings\n"
+    "  --help       this text\n"
+    "  --version    the program's version\n"};
+
+const std::vector<nf::cli::Option> kOptions = {
+    {"module", true, kModule},
+    {"describe", false, kDescribe},
+    {"demo", false, kDemo},
+    {"show-stores", false, kShowStores},
+    {"profile", true, kProfile},
+    {"classic", false, kClassic},
+    {"no-file-page", false, kNoFilePage},
+    {"disabled", false, kDisabled},
+    {"verbose", false, kVerbose},
+};
 }  // namespace
 
 int main(int argc, char** argv) {
   nf::host::HostOptions options;
   std::string modulePath = DefaultModulePath(argv[0]);
   bool showStores = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--module" && i + 1 < argc) {
-      modulePath = argv[++i];
-    } else if (arg == "--describe" || arg == "--demo") {
-      // The demonstration grows with the module; for now both describe the plug-in.
-    } else if (arg == "--show-stores") {
-      showStores = true;
-    } else if (arg == "--profile" && i + 1 < argc) {
-      options.profileFolder = argv[++i];
-    } else if (arg == "--classic") {
-      options.ribbonUi = false;
-    } else if (arg == "--no-file-page") {
-      options.filePagePresent = false;
-    } else if (arg == "--disabled") {
-      options.pluginDisabled = true;
-    } else if (arg == "--verbose") {
-      options.echoDebugOutput = true;
-    } else if (arg == "--help" || arg == "-h") {
-      Usage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "nfhost: unknown argument %s\n", arg.c_str());
-      Usage();
-      return 2;
-    }
-  }
+  nf::cli::ParsedCommandLine parsed = nf::cli::ParseCommandLine(
+      kProgram, argc, argv, kOptions, [&](int code, const char* value) -> std::optional<std::string> {
+        switch (code) {
+          case kModule: modulePath = value; break;
+          case kDescribe:
+          case kDemo:
+            // The demonstration grows with the module; for now both describe the plug-in.
+            break;
+          case kShowStores: showStores = true; break;
+          case kProfile: options.profileFolder = value; break;
+          case kClassic: options.ribbonUi = false; break;
+          case kNoFilePage: options.filePagePresent = false; break;
+          case kDisabled: options.pluginDisabled = true; break;
+          case kVerbose: options.echoDebugOutput = true; break;
+        }
+        return std::nullopt;
+      });
+  if (parsed.exitStatus) return *parsed.exitStatus;
+  if (!parsed.operands.empty()) return nf::cli::UsageError(kProgram, "unknown argument " + parsed.operands.front());
 
   options.drawProgress = isatty(STDERR_FILENO) != 0;
   const std::string profileFolder = options.profileFolder.value_or(nf::host::DefaultProfileFolder());
+  // The module's warnings (its configuration, say) concern the person, not only a developer.
+  options.echoWarnings = true;
   if (showStores) {
     // Only reads: safe beside a running host, and a damaged file is reported, not set aside.
     nf::host::SettingsStore settings(profileFolder, nf::host::SettingsStore::Access::kReadOnly);

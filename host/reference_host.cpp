@@ -46,7 +46,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   mainWindow_ = CreateMainWindow(options_.appTitle);
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
-    if (options_.echoDebugOutput) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
+    bool warning = line.find(u": warning: ") != std::u16string::npos;
+    if (options_.echoDebugOutput || (options_.echoWarnings && warning)) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
   });
 }
 

@@ -64,8 +64,10 @@ struct HostOptions {
   std::u16string appTitle = u"Kavro Orrinview";
   // Draw progress bars on standard error.
   bool drawProgress = false;
-  // Echo the module's debugger output to standard error.
+  // Echo the module's debugger output to standard error: all of it, or only its warnings (lines
+  // "<source>: warning: ...").
   bool echoDebugOutput = false;
+  bool echoWarnings = false;
   // The folder of the host's settings file; none: DefaultProfileFolder().
   std::optional<std::string> profileFolder;
   // The host's interface reads right to left (HostAppIsRightToLeft).

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds out of tree: scripts/build.sh BUILD_DIR [extra cmake arguments].
+# Configures and builds one of the presets of CMakePresets.json out of tree (normal: build/normal,
+# sanitize: build/sanitize): scripts/build.sh PRESET [extra cmake arguments]. NF_JOBS limits the jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build_dir="${1:?build directory}"
+preset="${1:?preset: normal or sanitize}"
 shift
-cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$build_dir" -j "$(nproc)"
+cd "$root"
+cmake --preset "$preset" "$@"
+cmake --build --preset "$preset" -j "${NF_JOBS:-$(nproc)}"

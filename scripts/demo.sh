@@ -3,5 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build/normal" >/dev/null
+# The build's own lines go to standard error, so that standard output is the demonstration alone.
+echo "Building the module, the reference host and the programs into build/normal" \
+     "(a few minutes the first time; the build's progress follows) ..." >&2
+"$root/scripts/build.sh" normal >&2
+echo "Built. Running: nfhost --demo $*" >&2
 exec "$root/build/normal/bin/nfhost" --demo "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need, when any is missing.
 set -euo pipefail
+me="install-deps.sh"
 
 packages=(
   cmake g++ make pkg-config
@@ -15,12 +16,24 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update
-  $sudo_cmd apt-get install -y "${missing[@]}"
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "$me: these Debian packages are missing: ${missing[*]}" >&2
+  echo "$me: apt-get is not here to install them (this is for Debian 12); install them another way." >&2
+  exit 1
 fi
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "$me: these Debian packages are missing: ${missing[*]}" >&2
+    echo "$me: installing them needs root, and this is not root and there is no sudo." >&2
+    echo "$me: run it as root, or as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing needs root: using sudo, which may ask for your password." >&2
+  as_root=(sudo "${as_root[@]}")
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y "${missing[@]}"

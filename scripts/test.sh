@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: a normal build and a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer that halts on the first report.
+# AddressSanitizer and UndefinedBehaviorSanitizer that halts on the first report (the presets of
+# CMakePresets.json). NF_JOBS limits the jobs of the builds and of CTest.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+cd "$root"
 
-jobs="$(nproc)"
-
-echo "== normal build"
-"$root/scripts/build.sh" "$root/build/normal"
-ctest --test-dir "$root/build/normal" --output-on-failure -j "$jobs"
-
-echo "== sanitizer build"
-"$root/scripts/build.sh" "$root/build/sanitize" -DNF_SANITIZE=ON
-ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
-UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
+export NF_JOBS="${NF_JOBS:-$(nproc)}"
+for preset in normal sanitize; do
+  echo "== $preset build"
+  "$root/scripts/build.sh" "$preset"
+  ctest --preset "$preset" -j "$NF_JOBS"
+done

@@ -8,13 +8,14 @@
 namespace {
 thread_local DWORD t_lastError = 0;
 
+// Never destroyed: static objects of a module write their last lines while the program ends.
 std::mutex& SinkMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 nf::DebugOutputSink& Sink() {
-  static nf::DebugOutputSink sink;
-  return sink;
+  static auto* sink = new nf::DebugOutputSink;
+  return *sink;
 }
 }  // namespace
 

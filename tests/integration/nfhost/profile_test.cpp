@@ -15,7 +15,7 @@ namespace {
 
 using nf::host::ProfileLock;
 using nf::test::FolderEntries;
-using nf::test::ProgramRun;
+using nf::test::ProgramResult;
 using nf::test::ReadWholeFile;
 
 class NfhostProfile : public ::testing::Test {
@@ -26,9 +26,15 @@ class NfhostProfile : public ::testing::Test {
     std::filesystem::create_directories(Profile());
     std::ofstream(SettingsFile()) << text;
   }
-  ProgramRun Nfhost(const std::string& arguments) const {
-    return nf::test::RunProgram(std::string(NF_BIN_DIR) + "/nfhost --profile " + nf::test::ShellQuoted(Profile()) +
-                                " " + arguments);
+  // What it printed on both outputs, with how it ended.
+  struct Run {
+    ProgramResult result;
+    std::string output;
+  };
+  Run Nfhost(const std::string& argument) const {
+    ProgramResult result = nf::test::RunProgram("nfhost", {"--profile", Profile(), argument});
+    std::string output = result.out + result.err;
+    return {std::move(result), std::move(output)};
   }
   nf::test::ScratchFolder scratch_;
 };
@@ -41,9 +47,9 @@ TEST_F(NfhostProfile, ASecondHostOnTheProfileSaysSoAndLeavesItAlone) {
   ASSERT_EQ(running.Acquire(Profile()), ProfileLock::Result::kLocked);
   const auto before = FolderEntries(Profile());
 
-  ProgramRun second = Nfhost("--describe");
-  ASSERT_TRUE(second.Exited()) << second.output;
-  EXPECT_NE(second.ExitCode(), 0) << second.output;
+  Run second = Nfhost("--describe");
+  ASSERT_TRUE(second.result.exited) << second.output;
+  EXPECT_NE(second.result.exitStatus, 0) << second.output;
   EXPECT_NE(second.output.find("is in use by another nfhost (process " + std::to_string(getpid()) + ")"),
             std::string::npos)
       << second.output;
@@ -52,8 +58,8 @@ TEST_F(NfhostProfile, ASecondHostOnTheProfileSaysSoAndLeavesItAlone) {
   EXPECT_EQ(ReadWholeFile(SettingsFile()), settings);
 
   running.Release();
-  ProgramRun alone = Nfhost("--describe");
-  EXPECT_EQ(alone.ExitCode(), 0) << alone.output;
+  Run alone = Nfhost("--describe");
+  EXPECT_EQ(alone.result.exitStatus, 0) << alone.output;
   EXPECT_NE(alone.output.find("bob@example.com, last used"), std::string::npos) << alone.output;
 }
 
@@ -85,8 +91,8 @@ TEST_F(NfhostProfile, ShowStoresReadsBesideARunningHostAndReportsDamageWithoutTo
     }
     const auto before = FolderEntries(Profile());
 
-    ProgramRun show = Nfhost("--show-stores");
-    EXPECT_EQ(show.ExitCode(), 0) << c.name << "\n" << show.output;
+    Run show = Nfhost("--show-stores");
+    EXPECT_EQ(show.result.exitStatus, 0) << c.name << "\n" << show.output;
     EXPECT_NE(show.output.find(c.report), std::string::npos) << c.name << "\n" << show.output;
     for (const char* account : {"ann@example.com, last used", "bob@example.com, last used"}) {
       EXPECT_EQ(show.output.find(account) != std::string::npos, c.accountsShown) << c.name << "\n" << show.output;

@@ -11,6 +11,7 @@
 #include "core/configuration.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -59,6 +60,14 @@ class ConfigurationFileTest : public InProcessModuleTest {
     for (const auto& line : host().debugOutput()) lines.push_back(nf::Utf16ToUtf8(line));
     return lines;
   }
+  bool Reported(const std::string& text) {
+    for (const auto& line : ModuleMessages()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  nf::test::ScratchFolder scratch_;
 };
 
 TEST_F(ConfigurationFileTest, MissingFileIsReportedAndLeavesTheClientSettingsEmpty) {
@@ -68,22 +77,32 @@ TEST_F(ConfigurationFileTest, MissingFileIsReportedAndLeavesTheClientSettingsEmp
   EXPECT_TRUE(theApp.m_googleClientId.empty());
   EXPECT_TRUE(theApp.m_googleClientSecret.empty());
   EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
-  bool reported = false;
-  for (const auto& line : ModuleMessages()) reported |= line.find("/nonexistent/nimbusfolio.conf") != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(Reported("Nimbusfolio: warning: cannot read the configuration file /nonexistent/nimbusfolio.conf"));
 }
 
 TEST_F(ConfigurationFileTest, FileNamedByTheEnvironmentIsReadAndMissingKeysReported) {
-  std::string path = ::testing::TempDir() + "nf_partial.conf";
-  std::ofstream(path) << "# partial\n[set.A]\nclient_id = 000000000001-abc\n  client_secret=s3cret \n[shared]\n";
+  std::string path = scratch_.Sub("partial.conf");
+  std::ofstream(path) << "# partial\n[set.A]\nclient_id = 000000000001-abc\n  client_secret=s3cret \nrelay\n[shared]\n";
   setenv("NIMBUSFOLIO_CONF", path.c_str(), 1);
   StartModule();
   EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
   EXPECT_EQ(theApp.m_googleClientSecret, u"s3cret");
   EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
-  bool reported = false;
-  for (const auto& line : ModuleMessages()) reported |= line.find("relay_url") != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(Reported("Nimbusfolio: warning: the configuration has no relay_url in [set.A]"));
+  EXPECT_TRUE(Reported("Nimbusfolio: warning: line 5 of the configuration file " + path + " is not a setting"));
+}
+
+TEST_F(ConfigurationFileTest, ByteOrderMarkAtTheStartIsSkipped) {
+  std::string path = scratch_.Sub("marked.conf");
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF[set.A]\r\nclient_id = 000000000001-abc\r\nclient_secret = s\r\n"
+                                            "relay_url = https://relay.example\r\n";
+  setenv("NIMBUSFOLIO_CONF", path.c_str(), 1);
+  StartModule();
+  EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
+  EXPECT_EQ(theApp.m_googleClientSecret, u"s");
+  EXPECT_EQ(theApp.m_signInRelayUrl, u"https://relay.example");
+  EXPECT_FALSE(Reported("[set.A]"));
+  EXPECT_FALSE(Reported("not a setting"));
 }
 
 TEST_F(InProcessModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {

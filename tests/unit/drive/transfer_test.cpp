@@ -10,6 +10,7 @@
 #include "cloud/http/http_url.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ class TransferTest : public EmulatorModuleTest {
   void SetUp() override {
     EmulatorModuleTest::SetUp();
     token_ = SignInDirectly();
-    folder_ = fs::path(::testing::TempDir()) / ("nf_transfer_" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-    EmulatorModuleTest::TearDown();
+    folder_ = scratch_.path();
   }
   std::u16string Media(const std::string& id) {
     return std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id) + u"?alt=media";
@@ -44,6 +39,7 @@ class TransferTest : public EmulatorModuleTest {
   std::string Text(size_t box) { return nf::Utf16ToUtf8(host().driver().messageBoxes().at(box).text); }
 
   std::u16string token_;
+  nf::test::ScratchFolder scratch_;
   fs::path folder_;
 };
 

@@ -1,0 +1,101 @@
+// drive-emulator on its own: it listens where it says, refuses a port that is in use, and takes its
+// folder along when it is stopped.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "emulator/drive_emulator.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using nf::test::ProgramResult;
+using nf::test::RunningProgram;
+
+constexpr const char* kReady = "stop with Ctrl-C";
+
+bool Accepts(int port) {
+  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool connected = ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(sock);
+  return connected;
+}
+
+// A port nobody listens on just now.
+int FreePort() {
+  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(sock);
+  return ntohs(address.sin_port);
+}
+
+// What follows the label on its line of the output.
+std::string After(const std::string& output, const std::string& label) {
+  size_t start = output.find(label);
+  if (start == std::string::npos) return "";
+  start += label.size();
+  return output.substr(start, output.find('\n', start) - start);
+}
+
+class StoppedEmulator : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoppedEmulator, ListensOnThePortItPrintsAndRemovesItsFolder) {
+  RunningProgram emulator("drive-emulator", {});
+  ASSERT_TRUE(emulator.WaitForOutput(kReady)) << emulator.Wait().err;
+  std::string output = emulator.Output();
+  int port = std::stoi(After(output, "listening on 127.0.0.1:"));
+  std::string caFile = After(output, "CA file (NF_WINHTTP_CA_BUNDLE): ");
+  std::string tokenFile = After(output, "demo access token in (mode 0600): ");
+  EXPECT_TRUE(Accepts(port)) << output;
+  ASSERT_TRUE(std::filesystem::exists(caFile)) << output;
+  EXPECT_TRUE(std::filesystem::exists(tokenFile)) << output;
+
+  emulator.Signal(GetParam());
+  ProgramResult run = emulator.Wait();
+  EXPECT_TRUE(run.exited && run.exitStatus == 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(caFile).parent_path()));
+  EXPECT_FALSE(Accepts(port));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedEmulator, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(EmulatorProgram, ListensOnTheGivenPort) {
+  int port = FreePort();
+  RunningProgram emulator("drive-emulator", {"--no-demo", "--port", std::to_string(port)});
+  ASSERT_TRUE(emulator.WaitForOutput(kReady)) << emulator.Wait().err;
+  EXPECT_NE(emulator.Output().find("listening on 127.0.0.1:" + std::to_string(port) + "\n"), std::string::npos)
+      << emulator.Output();
+  EXPECT_TRUE(Accepts(port));
+}
+
+TEST(EmulatorProgram, RefusesAPortAnotherEmulatorListensOn) {
+  nf::emu::DriveEmulator first;
+  ASSERT_TRUE(first.Start());
+  RunningProgram second("drive-emulator", {"--no-demo", "--port", std::to_string(first.Port())});
+  ProgramResult run = second.Wait(std::chrono::seconds(30));
+  EXPECT_TRUE(run.exited && run.exitStatus == 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("drive-emulator: cannot listen on 127.0.0.1:" + std::to_string(first.Port())),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.find("listening"), std::string::npos) << run.out;
+}
+
+}  // namespace
