@@ -30,12 +30,13 @@ std::u16string SchemeOf(const URL_COMPONENTS& c) { return Part(c.lpszScheme, c.d
 std::u16string PathOf(const URL_COMPONENTS& c) { return Part(c.lpszUrlPath, c.dwUrlPathLength); }
 std::u16string ExtraOf(const URL_COMPONENTS& c) { return Part(c.lpszExtraInfo, c.dwExtraInfoLength); }
 
-// From the host name to the end of the cracked text, cut before its first '/', without trailing ':'.
+// From the host name to the end of the cracked text, cut before its first '/' (or the '?' or '#' of a
+// URL without a path, which would otherwise bring the query into the origin), without trailing ':'.
 std::u16string AuthorityOf(const URL_COMPONENTS& c) {
   if (!c.lpszHostName) return {};
   std::u16string rest(c.lpszHostName);
-  size_t slash = rest.find(u'/');
-  if (slash != std::u16string::npos) rest.resize(slash);
+  size_t end = rest.find_first_of(u"/?#");
+  if (end != std::u16string::npos) rest.resize(end);
   while (!rest.empty() && rest.back() == u':') rest.pop_back();
   return rest;
 }

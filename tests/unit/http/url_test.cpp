@@ -29,6 +29,9 @@ TEST(HttpUrl, BreaksAUrlIntoItsParts) {
       {u"http://host/x", u"http", u"host", 80, u"host", u"http://host", u"/x", u"", u"/", false},
       {u"https://host:/a/b//", u"https", u"host", 443, u"host", u"https://host", u"/a/b//", u"", u"/a/b/", true},
       {u"https://user:pw@host/p", u"https", u"host", 443, u"host", u"https://host", u"/p", u"", u"/", true},
+      // Without a path the authority ends where the query or fragment starts.
+      {u"https://host:8443?x=1", u"https", u"host", 8443, u"host:8443", u"https://host:8443", u"", u"?x=1", u"/", true},
+      {u"http://host#frag", u"http", u"host", 80, u"host", u"http://host", u"", u"#frag", u"/", false},
   };
   for (const Breakdown& c : cases) {
     SCOPED_TRACE(nf::Utf16ToUtf8(c.url));
@@ -43,6 +46,7 @@ TEST(HttpUrl, BreaksAUrlIntoItsParts) {
     EXPECT_EQ(url.GetExtraInfo(), c.extra);
     EXPECT_EQ(url.GetPathDirectory(), c.directory);
     EXPECT_EQ(url.IsSecure(), c.secure);
+    EXPECT_EQ(url.GetUrlText(), url.GetOrigin() + url.GetPath() + url.GetExtraInfo());
   }
 }
 
