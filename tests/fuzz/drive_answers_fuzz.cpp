@@ -99,20 +99,21 @@ JsonPtr ItemJson(const CDriveItem& item, const cJSON* element) {
   AddText(o, "selfLink", item.m_selfLink);
   CopyRawText(element, o, "mimeType");
   CopyRawText(element, o, "modifiedDate");
-  const std::string size =
-      item.m_size >= 9.2e18 ? std::string("9223372036854775807") : std::to_string(static_cast<int64_t>(item.m_size));
+  // Sizes were read as 64-bit integers; 2^63 stands for the largest one.
+  const std::string size = item.m_size >= 9223372036854775808.0 ? std::string("9223372036854775807")
+                                                                 : std::to_string(static_cast<int64_t>(item.m_size));
   cJSON_AddStringToObject(o, "fileSize", size.c_str());
   return object;
 }
 
-void CheckTokenAnswer(nf::host::ReferenceHost& host, const std::u16string& text) {
-  const size_t linesBefore = host.debugOutput().size();
+void CheckTokenAnswer(const nf::fuzz::HostInput& input, const std::u16string& text) {
+  const size_t linesBefore = input.debugLines().size();
   CGoogleDocsGetTokenCmd command(nullptr, u"");
   const bool ok = command.ParseResponse(text);
   const COAuthTokenSet& t = command.m_tokens;
   NF_FUZZ_CHECK(ok == !t.m_accessToken.empty(), "a token answer succeeds exactly when it holds an access token");
-  for (size_t i = linesBefore; i < host.debugOutput().size(); ++i) {
-    const std::u16string& line = host.debugOutput()[i];
+  for (size_t i = linesBefore; i < input.debugLines().size(); ++i) {
+    const std::u16string& line = input.debugLines()[i];
     NF_FUZZ_CHECK(line.rfind(u"Error before: [position ", 0) == 0,
                   "a token answer that does not parse showed its text: " + Printable(line));
   }
@@ -175,9 +176,13 @@ void CheckListingPage(const std::u16string& text) {
   JsonPtr root = Parse(text);
   const cJSON* items = cJSON_IsObject(root.get()) ? cJSON_GetObjectItem(root.get(), "items") : nullptr;
   NF_FUZZ_CHECK(cJSON_IsArray(items), "a page read without an items array");
-  std::vector<const cJSON*> elements;
+  // Each element as read alone, to find the one a filed item came from.
+  std::vector<std::pair<const cJSON*, CDriveItem>> elements;
   const cJSON* element = nullptr;
-  cJSON_ArrayForEach(element, items) elements.push_back(element);
+  cJSON_ArrayForEach(element, items) {
+    elements.emplace_back(element, CDriveItem());
+    ReadDriveItem(element, elements.back().second, DriveItemSource::kListing);
+  }
 
   // Written out as a page (each item with the MIME type and date of an element that reads as it), the
   // filed items must read back into the same cache.
@@ -191,10 +196,8 @@ void CheckListingPage(const std::u16string& text) {
       NF_FUZZ_CHECK(item.m_parentId == parentId, "an item filed under another parent: " + Describe(item));
       NF_FUZZ_CHECK(!item.m_deleted, "a trashed or hidden item was listed: " + Describe(item));
       const cJSON* source = nullptr;
-      for (const cJSON* e : elements) {
-        CDriveItem probe;
-        ReadDriveItem(e, probe, DriveItemSource::kListing);
-        if (SameItem(probe, item)) {
+      for (const auto& [e, alone] : elements) {
+        if (SameItem(alone, item)) {
           source = e;
           break;
         }
@@ -247,9 +250,8 @@ void CheckAbout(const std::u16string& text) {
                 "the account differs after writing out");
 }
 
-void CheckDiagnostics(nf::host::ReferenceHost& host, size_t linesBefore) {
-  for (size_t i = linesBefore; i < host.debugOutput().size(); ++i) {
-    const std::u16string& line = host.debugOutput()[i];
+void CheckDiagnostics(const nf::fuzz::HostInput& input) {
+  for (const std::u16string& line : input.debugLines()) {
     NF_FUZZ_CHECK(line.size() <= kMaxDiagnosticChars + 32, "an overlong diagnostic line: " + Printable(line));
   }
 }
@@ -257,16 +259,14 @@ void CheckDiagnostics(nf::host::ReferenceHost& host, size_t linesBefore) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  nf::host::ReferenceHost& host = nf::fuzz::StartedHost();
-  const nf::fuzz::HostStringBalance balance(host);
-  const size_t linesBefore = host.debugOutput().size();
+  const nf::fuzz::HostInput input;
   const std::u16string text = nf::fuzz::WideText(data, size);
-  CheckTokenAnswer(host, text);
+  CheckTokenAnswer(input, text);
   CheckRootFolder(text);
   CheckListingPage(text);
   CheckSingleItem(text);
   CheckAbout(text);
-  CheckDiagnostics(host, linesBefore);
-  balance.Check();
+  CheckDiagnostics(input);
+  input.CheckStrings();
   return 0;
 }

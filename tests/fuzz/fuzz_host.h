@@ -4,18 +4,26 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "host/reference_host.h"
 
 namespace nf::fuzz {
 
-nf::host::ReferenceHost& StartedHost();
-
-// Taken before an input runs; Check() fails the run when the module left host strings alive or misused one.
-class HostStringBalance {
+// One input's stay in the host: the debugger lines written meanwhile (kept only for this input, so a
+// long run does not pile them up), and a check that the module released every host string it made.
+class HostInput {
  public:
-  explicit HostStringBalance(nf::host::ReferenceHost& host);
-  void Check() const;
+  HostInput();
+  ~HostInput();
+  HostInput(const HostInput&) = delete;
+  HostInput& operator=(const HostInput&) = delete;
+
+  nf::host::ReferenceHost& host() { return host_; }
+  const std::vector<std::u16string>& debugLines() const;
+  // Fails the run when host strings made since the start of the input are alive or one was misused.
+  void CheckStrings() const;
 
  private:
   nf::host::ReferenceHost& host_;
