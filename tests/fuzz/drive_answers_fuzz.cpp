@@ -69,6 +69,8 @@ void CheckItemRules(const CDriveItem& item, DriveItemSource source) {
   const int32_t code = item.m_typeCode;
   NF_FUZZ_CHECK((code >= 0 && code <= 6) || code == kTypePdf || IsGoogleNativeType(code), "unknown type: " + what);
   NF_FUZZ_CHECK(std::isfinite(item.m_size) && item.m_size >= 0 && item.m_size <= 9.3e18, "size out of range: " + what);
+  NF_FUZZ_CHECK(item.m_modified.GetStatus() != COleDateTime::valid || std::isfinite(item.m_modified.m_dt),
+                "a valid date that is no number: " + what);
   if (source == DriveItemSource::kListing) {
     NF_FUZZ_CHECK(item.m_noParent == item.m_parentId.empty(), "no-parent flag against the parent: " + what);
   } else {
