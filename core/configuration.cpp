@@ -33,6 +33,7 @@ std::string Trim(const std::string& s) {
 
 using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
+// emulator/client_config.cpp reads this format too: neither links the other, so each keeps its own reader.
 bool ReadIni(const std::string& path, Sections& sections) {
   std::ifstream in(path);
   if (!in) return false;

@@ -7,6 +7,7 @@
 
 namespace nf::emu {
 
+// core/configuration.cpp reads this format too: neither links the other, so each keeps its own reader.
 std::vector<OAuthClient> LoadClientsFromConf(const std::string& path) {
   std::ifstream in(path);
   std::map<std::string, std::map<std::string, std::string>> sections;

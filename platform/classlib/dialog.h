@@ -26,7 +26,8 @@ class CDialog : public CWnd {
   // Modal: the owner is the parent's top-level window, or the app's main or the active window; the
   // owner is disabled meanwhile. Returns the EndDialog result (-1 when the dialog could not be made).
   virtual INT_PTR DoModal();
-  // Modeless, e.g. a child page.
+  // Modeless, e.g. a child page. The window's own Create stays visible beside it.
+  using CWnd::Create;
   virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
   void EndDialog(int result);
 

@@ -1,18 +1,9 @@
 #include "tests/support/in_process/in_process_module_fixture.h"
 
-#include "core/first_use.h"
-#include "core/host_call.h"
-#include "core/plugin_entry.h"
+#include "tests/support/in_process/in_process_attach.h"
 
 namespace nf::test {
 
-void InProcessModuleTest::AttachModule() {
-  host_->AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
-    // What unloading the module would do: its first-use objects go, and it no longer reaches the host.
-    nf::GetFirstUseObjects().DestroyAll();
-    g_hftManager = nullptr;
-    g_pluginId = nullptr;
-  });
-}
+void InProcessModuleTest::AttachModule() { AttachModuleInProcess(*host_); }
 
 }  // namespace nf::test

@@ -47,6 +47,7 @@ TEST(HttpUrl, BreaksAUrlIntoItsParts) {
     EXPECT_EQ(url.GetExtraInfo(), c.extra);
     EXPECT_EQ(url.GetPathDirectory(), c.directory);
     EXPECT_EQ(url.IsSecure(), c.secure);
+    EXPECT_EQ(url.GetUrlText(), url.GetOrigin() + url.GetPath() + url.GetExtraInfo());
   }
 }
 

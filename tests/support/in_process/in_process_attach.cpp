@@ -1,0 +1,18 @@
+#include "tests/support/in_process/in_process_attach.h"
+
+#include "core/first_use.h"
+#include "core/host_call.h"
+#include "core/plugin_entry.h"
+
+namespace nf::test {
+
+void AttachModuleInProcess(nf::host::ReferenceHost& host) {
+  host.AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
+    // What unloading the module would do: its first-use objects go, and it no longer reaches the host.
+    nf::GetFirstUseObjects().DestroyAll();
+    g_hftManager = nullptr;
+    g_pluginId = nullptr;
+  });
+}
+
+}  // namespace nf::test
