@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,12 @@ class DriveEmulator {
                      const std::string& contentType = "application/json; charset=UTF-8", int count = 1);
   // The answer's body goes out in chunks, without a Content-Length.
   int AnswerChunked(const FaultMatch& match, int count = 1);
+  // In chunks, and the connection ends after the bytes: a FIN, or with reset an RST.
+  int CutChunkedAfterBodyBytes(const FaultMatch& match, uint64_t bytes, bool reset, int count = 1);
+  // Announces this Content-Length, sends the real body and closes (FIN): a large length costs no data.
+  int AnnounceLength(const FaultMatch& match, uint64_t length, int count = 1);
+  // Sends the bytes, runs whilePaused on the server's thread and then sends the rest.
+  int PauseAfterBodyBytes(const FaultMatch& match, uint64_t bytes, std::function<void()> whilePaused, int count = 1);
   // Digest authentication on matching requests until count of them have been let through.
   int RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count = 1);
   int ServeCertificate(ServerCertificate certificate, int count = 1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,7 +13,9 @@
 
 namespace nf::emu {
 
-enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body };
+enum class FaultKind {
+  Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, ChunkedDrop, ChunkedReset, Body, LongLength, Pause
+};
 
 struct Fault {
   int id = 0;
@@ -24,7 +27,8 @@ struct Fault {
   std::string reason;
   std::string body;         // Body: the answer's text
   std::string contentType;  // Body: its type
-  uint64_t bytes = 0;
+  uint64_t bytes = 0;        // Drop, Reset, chunked cuts, Pause: after these; LongLength: the length announced
+  std::function<void()> whilePaused;  // Pause
   std::chrono::milliseconds duration{0};
   std::string user, password, nonce;
   ServerCertificate certificate = ServerCertificate::Trusted;
