@@ -51,6 +51,16 @@ BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR path);
 // Fails with ERROR_SHARING_VIOLATION for a file the host holds open.
 BOOL DeleteFileW(LPCWSTR path);
+
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+// Renames a file within its file system. An existing file under the new name fails the move with
+// ERROR_ALREADY_EXISTS, or with MOVEFILE_REPLACE_EXISTING is replaced in one step; a file the host holds open
+// (either name) fails it with ERROR_SHARING_VIOLATION.
+BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
+// Names a file in the folder "<at most 3 characters of the prefix><hex number>.TMP" and, when unique is 0,
+// makes it (empty) under a number no file has yet. The path goes into tempFileName (MAX_PATH characters);
+// the result is the number, 0 on failure (last error set).
+UINT GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefixString, UINT unique, LPWSTR tempFileName);
 DWORD GetFileAttributesW(LPCWSTR path);
 // FILE_ATTRIBUTE_READONLY takes away write permission; any other set gives the owner write permission.
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
@@ -63,4 +73,6 @@ BOOL FindClose(HANDLE search);
 namespace nf {
 // Search handles handed out and not yet closed.
 int OpenFindHandleCount();
+// The platform's error code for a POSIX errno value.
+DWORD ErrorFromErrno(int error);
 }  // namespace nf
