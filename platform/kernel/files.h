@@ -1,6 +1,7 @@
-// Kernel stand-in: the temporary path, long path names, directories, file deletion, attributes and file
-// search. Paths are this platform's ('/' separates levels). As on the platform the module was written for,
-// a file that the host holds open cannot be deleted (platform/kernel/open_file_locks.h).
+// Kernel stand-in: the temporary path and temporary file names, long path names, directories, file deletion
+// and moves, attributes and file search. Paths are this platform's ('/' separates levels). As on the platform
+// the module was written for, a file that the host holds open cannot be deleted or replaced
+// (platform/kernel/open_file_locks.h).
 #pragma once
 
 #include "platform/base/win_errors.h"
