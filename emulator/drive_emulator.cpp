@@ -304,6 +304,26 @@ int DriveEmulator::AnswerChunked(const FaultMatch& match, int count) {
   return state_->faults.Add(NewFault(FaultKind::Chunked, match, count));
 }
 
+int DriveEmulator::CutChunkedAfterBodyBytes(const FaultMatch& match, uint64_t bytes, bool reset, int count) {
+  Fault fault = NewFault(reset ? FaultKind::ChunkedReset : FaultKind::ChunkedDrop, match, count);
+  fault.bytes = bytes;
+  return state_->faults.Add(fault);
+}
+
+int DriveEmulator::AnnounceLength(const FaultMatch& match, uint64_t length, int count) {
+  Fault fault = NewFault(FaultKind::LongLength, match, count);
+  fault.bytes = length;
+  return state_->faults.Add(fault);
+}
+
+int DriveEmulator::PauseAfterBodyBytes(const FaultMatch& match, uint64_t bytes, std::function<void()> whilePaused,
+                                       int count) {
+  Fault fault = NewFault(FaultKind::Pause, match, count);
+  fault.bytes = bytes;
+  fault.whilePaused = std::move(whilePaused);
+  return state_->faults.Add(fault);
+}
+
 int DriveEmulator::RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count) {
   Fault fault = NewFault(FaultKind::Digest, match, count);
   fault.user = user;

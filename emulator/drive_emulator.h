@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,12 @@ class DriveEmulator {
   int RedirectTo(const FaultMatch& match, int status, const std::string& location, int count = 1);
   // The answer's body goes out in chunks, without a Content-Length.
   int AnswerChunked(const FaultMatch& match, int count = 1);
+  // In chunks, and the connection ends after the bytes: a FIN, or with reset an RST.
+  int CutChunkedAfterBodyBytes(const FaultMatch& match, uint64_t bytes, bool reset, int count = 1);
+  // Announces this Content-Length, sends the real body and closes (FIN): a large length costs no data.
+  int AnnounceLength(const FaultMatch& match, uint64_t length, int count = 1);
+  // Sends the bytes, runs whilePaused on the server's thread and then sends the rest.
+  int PauseAfterBodyBytes(const FaultMatch& match, uint64_t bytes, std::function<void()> whilePaused, int count = 1);
   // Digest authentication on matching requests until count of them have been let through.
   int RequireDigest(const FaultMatch& match, const std::string& user, const std::string& password, int count = 1);
   // A 401 whose WWW-Authenticate header is the given challenge text.

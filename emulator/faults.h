@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,7 +13,10 @@
 
 namespace nf::emu {
 
-enum class FaultKind { Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, Body, Challenge, Redirect };
+enum class FaultKind {
+  Status, Drop, Reset, Stall, Close, Digest, Certificate, Chunked, ChunkedDrop, ChunkedReset, Body, LongLength, Pause,
+  Challenge, Redirect
+};
 
 struct Fault {
   int id = 0;
@@ -26,7 +30,8 @@ struct Fault {
   std::string contentType;  // Body: its type
   std::string challenge;    // Challenge: the WWW-Authenticate value
   std::string location;     // Redirect: where to
-  uint64_t bytes = 0;
+  uint64_t bytes = 0;        // Drop, Reset, chunked cuts, Pause: after these; LongLength: the length announced
+  std::function<void()> whilePaused;  // Pause
   std::chrono::milliseconds duration{0};
   std::string user, password, nonce;
   ServerCertificate certificate = ServerCertificate::Trusted;

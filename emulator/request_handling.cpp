@@ -3,7 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "emulator/text_util.h"
 #include "emulator/digest_auth.h"
@@ -155,18 +158,29 @@ void WaitOrStop(DriveEmulator::State& state, std::chrono::milliseconds duration)
   state.stopSignal.wait_for(lock, duration, [&] { return state.stopping; });
 }
 
+bool IsChunked(FaultKind kind) {
+  return kind == FaultKind::Chunked || kind == FaultKind::ChunkedDrop || kind == FaultKind::ChunkedReset;
+}
+
 void Write(const httplib::Request& request, httplib::Response& response, Answer answer, std::optional<Fault> cut) {
   response.status = answer.status;
   for (const auto& [name, value] : answer.headers) response.set_header(name, value);
   std::shared_ptr<const Content> content = answer.content ? answer.content : BytesContent(std::move(answer.body));
-  if (cut && cut->kind == FaultKind::Chunked) {
+  if (cut && IsChunked(cut->kind)) {
+    uint64_t limit = cut->kind == FaultKind::Chunked ? content->Size() : std::min(cut->bytes, content->Size());
+    bool ends = cut->kind != FaultKind::Chunked;
+    bool reset = cut->kind == FaultKind::ChunkedReset;
     response.set_chunked_content_provider(
-        answer.contentType.c_str(), [content](size_t offset, httplib::DataSink& sink) {
-          if (offset >= content->Size()) {
+        answer.contentType.c_str(), [content, limit, ends, reset, &request](size_t offset, httplib::DataSink& sink) {
+          if (offset >= limit) {
+            if (ends) {
+              CutConnection(request, reset);
+              return false;
+            }
             sink.done();
             return true;
           }
-          size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, content->Size() - offset));
+          size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, limit - offset));
           std::string chunk(n, '\0');
           if (!content->Read(offset, chunk.data(), n)) return false;
           return sink.write(chunk.data(), n);
@@ -179,16 +193,26 @@ void Write(const httplib::Request& request, httplib::Response& response, Answer 
     response.set_content(body, answer.contentType.c_str());
     return;
   }
-  uint64_t limit = cut ? cut->bytes : content->Size();
+  bool longLength = cut && cut->kind == FaultKind::LongLength;
+  bool cuts = cut && (cut->kind == FaultKind::Drop || cut->kind == FaultKind::Reset);
+  uint64_t announced = longLength ? cut->bytes : content->Size();
+  uint64_t limit = cuts ? cut->bytes : content->Size();
   bool reset = cut && cut->kind == FaultKind::Reset;
+  uint64_t pauseAt = cut && cut->kind == FaultKind::Pause ? cut->bytes : UINT64_MAX;
+  auto whilePaused = std::make_shared<std::function<void()>>(cut ? cut->whilePaused : nullptr);
   response.set_content_provider(
-      static_cast<size_t>(content->Size()), answer.contentType.c_str(),
-      [content, limit, reset, &request](size_t offset, size_t length, httplib::DataSink& sink) {
+      static_cast<size_t>(announced), answer.contentType.c_str(),
+      [content, limit, reset, pauseAt, whilePaused, &request](size_t offset, size_t length, httplib::DataSink& sink) {
         if (offset >= limit) {
           CutConnection(request, reset);
           return false;
         }
-        size_t n = static_cast<size_t>(std::min<uint64_t>({length, kChunk, limit - offset}));
+        if (offset >= pauseAt && *whilePaused) {
+          (*whilePaused)();
+          *whilePaused = nullptr;
+        }
+        uint64_t end = offset < pauseAt ? std::min(limit, pauseAt) : limit;
+        size_t n = static_cast<size_t>(std::min<uint64_t>({length, kChunk, end - offset}));
         std::string chunk(n, '\0');
         if (!content->Read(offset, chunk.data(), n)) return false;
         return sink.write(chunk.data(), n);

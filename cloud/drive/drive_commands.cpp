@@ -104,7 +104,7 @@ bool CGoogleDocsGetSubDirInfoCmd::ParseResponse(const std::u16string& text) {
   JsonAnswer json(text, false);
   if (!json.ok()) return false;
   ReadDriveItem(json.root(), m_item, DriveItemSource::kSingleItem);
-  return true;
+  return !m_item.m_id.empty();
 }
 
 void CGoogleDocsGetSubDirInfoCmd::ShowError() {

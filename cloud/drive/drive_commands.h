@@ -50,6 +50,7 @@ class CGoogleDocsGetSubDircetoryCmd : public CDriveMetadataCommand {
 class CGoogleDocsGetSubDirInfoCmd : public CDriveMetadataCommand {
  public:
   using CDriveMetadataCommand::CDriveMetadataCommand;
+  // False when the answer is not an item with an ID.
   bool ParseResponse(const std::u16string& text) override;
   // Shows nothing; a 404 marks the item deleted.
   void ShowError() override;

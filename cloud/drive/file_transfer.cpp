@@ -1,32 +1,32 @@
 #include "cloud/drive/file_transfer.h"
 
+#include "cloud/drive/download_target.h"
 #include "cloud/drive/drive_api.h"
+#include "cloud/drive/json_reader.h"
 #include "cloud/http/head_helpers.h"
 #include "cloud/http/http_url.h"
 #include "cloud/http/request_runner.h"
 #include "core/host_call.h"
 #include "platform/classlib/file.h"
-#include "platform/kernel/files.h"
 
 namespace {
-// The download target as the runner writes it.
-class DownloadTarget : public CHttpResponseFile {
- public:
-  explicit DownloadTarget(CFile& file) : file_(file) {}
-  bool IsOpen() override { return file_.IsOpen(); }
-  bool Write(const void* bytes, uint32_t count) override {
-    try {
-      file_.Write(bytes, count);
-      return true;
-    } catch (const CFileException&) {
-      return false;
-    }
-  }
-  uint64_t Length() override { return file_.GetLength(); }
+// The Drive file an upload address names: its last path part (Drive IDs need no escapes).
+std::u16string UploadTargetId(const CHttpUrl& url) {
+  std::u16string path = url.GetPath();
+  return path.substr(path.rfind(u'/') + 1);
+}
 
- private:
-  CFile& file_;
-};
+// Drive answers a media upload with the file's resource: only that, for the target and with the size
+// sent, says the new content is stored.
+bool IsStoredFile(const std::u16string& answer, const std::u16string& fileId, uint64_t size) {
+  JsonAnswer json(answer, false);
+  if (!json.ok() || !cJSON_IsObject(json.root()) || fileId.empty()) return false;
+  std::u16string id;
+  ReadJsonText(json.root(), "id", id);
+  const cJSON* fileSize = JsonMember(json.root(), "fileSize");
+  return id == fileId && fileSize && JsonInteger64(fileSize) >= 0 &&
+         static_cast<uint64_t>(JsonInteger64(fileSize)) == size;
+}
 }  // namespace
 
 class CUploadFilePkgBuilder::FileStream : public CHttpBodyStream {
@@ -57,16 +57,9 @@ void CDownloadFileCmd::Execute() {
     m_failed = 1;
     return;
   }
-  CFile file;
-  bool written = false;
-  if (file.Open(m_localPath.c_str(),
-                CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::osSequentialScan)) {
-    DownloadTarget target(file);
-    written = runner.ReadResponseToFile(&target, this);
-  }
-  if (file.IsOpen()) file.Close();
-  if (!written) {
-    DeleteFileW(m_localPath.c_str());
+  CDownloadTarget target(m_localPath);
+  if (!target.Begin() || !runner.ReadResponseToFile(&target, this) || !target.Commit()) {
+    m_fileError = target.Error();
     m_failed = 1;
   }
 }
@@ -81,11 +74,21 @@ void CUploadFileCmd::Execute() {
   if (RefuseUnlessDriveApi(*this)) return;
   CUploadFilePkgBuilder builder(CallHost<HostByteStringNew>(), m_localPath);
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, m_authHeader);
-  if (GetHttpRequestRunner().Execute(this, m_url, &helper, &builder)) {
-    m_bytesSent = builder.OpenFileLength();
-  } else {
+  CHttpRequestRunner& runner = GetHttpRequestRunner();
+  if (!runner.Execute(this, m_url, &helper, &builder)) {
     m_failed = 1;
+    return;
   }
+  const uint64_t sent = builder.OpenFileLength();
+  std::u16string answer;
+  if (!runner.ReadResponseText(answer) || !IsStoredFile(answer, UploadTargetId(*m_url), sent)) {
+    // A success status alone (an empty 204, a proxy's page) does not mean Drive kept the content.
+    m_failed = 1;
+    ShowInfo();
+    m_shown = 1;
+    return;
+  }
+  m_bytesSent = sent;
 }
 
 CUploadFilePkgBuilder::CUploadFilePkgBuilder(HostByteString body, std::u16string localPath)

@@ -18,6 +18,8 @@ class CDownloadFileCmd : public CHttpCommand {
 
   std::u16string m_localPath;
   std::u16string m_authHeader;
+  // Why the local file could not be written or put in place (ERROR_SHARING_VIOLATION: it is in use); 0 otherwise.
+  DWORD m_fileError = 0;
 };
 
 class CUploadFileCmd : public CHttpCommand {

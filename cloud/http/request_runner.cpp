@@ -1,5 +1,7 @@
 #include "cloud/http/request_runner.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "cloud/http/body_builders.h"
@@ -12,6 +14,7 @@
 #include "core/host_strings.h"
 #include "core/progress_indicator.h"
 #include "core/ui_helpers.h"
+#include "platform/kernel/kernel.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -35,6 +38,21 @@ class BusyFlag {
 };
 
 nf::FirstUse<CHttpRequestRunner> g_runner(u"request runner");
+
+// The answer's Content-Length, 0 when it has none. Read as text: a length past 4 GiB must not wrap.
+uint64_t AnnouncedLength(HINTERNET request) {
+  WCHAR text[32] = {};
+  DWORD size = sizeof text;
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, nullptr, text, &size, nullptr)) return 0;
+  uint64_t length = 0;
+  for (const WCHAR* c = text; *c; ++c) {
+    if (*c < u'0' || *c > u'9') return 0;
+    unsigned digit = static_cast<unsigned>(*c - u'0');
+    if (length > (UINT64_MAX - digit) / 10) return UINT64_MAX;
+    length = length * 10 + digit;
+  }
+  return length;
+}
 }  // namespace
 
 void CloseConnectionHandles(HttpConnection& connection) {
@@ -153,22 +171,26 @@ bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpComman
   BusyCursor cursor;
   if (!file->IsOpen()) return false;
 
-  DWORD contentLength = 0;
-  DWORD size = sizeof contentLength;
-  if (!WinHttpQueryHeaders(c->m_request, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER, nullptr,
-                           &contentLength, &size, nullptr)) {
-    contentLength = 0;
-  }
+  const uint64_t contentLength = AnnouncedLength(c->m_request);
   ShowProgress(1006);
-  SetProgressRange(0, contentLength ? contentLength : 100);
+  SetProgressRange(0, contentLength ? static_cast<int64_t>(std::min<uint64_t>(contentLength, INT64_MAX)) : 100);
   ProgressIndicator& progress = GetProgressIndicator();
 
+  // A body that breaks off is a network failure, whether the read fails or ends before the announced length.
+  auto networkFailure = [command](DWORD error) {
+    if (!command) return;
+    SetHttpError(command, 0, static_cast<int32_t>(error));
+    command->ShowError();
+  };
   bool ok = true;
+  uint64_t received = 0;
   std::vector<char> buffer(kReadPiece);
   for (;;) {
     std::fill(buffer.begin(), buffer.end(), 0);
     DWORD read = 0;
     if (!WinHttpReadData(c->m_request, buffer.data(), kReadPiece, &read)) {
+      DWORD error = GetLastError();
+      networkFailure(error ? error : ERROR_WINHTTP_CONNECTION_ERROR);
       ok = false;
       break;
     }
@@ -178,15 +200,15 @@ bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpComman
       ok = false;
       break;
     }
+    received += read;
     if (contentLength) {
       AdvanceProgress(read);
     } else if (progress.m_bar && CallHost<HostProgressGetPos>(progress.m_bar) <= 95) {
       AdvanceProgress(1);
     }
   }
-  if (ok && file->Length() < contentLength && command) {
-    SetHttpError(command, 0, ERROR_WINHTTP_CANNOT_CONNECT);
-    command->ShowError();
+  if (ok && received < contentLength) {
+    networkFailure(ERROR_WINHTTP_CANNOT_CONNECT);
     ok = false;
   }
   CloseProgress();

@@ -8,6 +8,9 @@
 #include <cerrno>
 
 #include "platform/base/utf.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/open_file_locks.h"
 
 namespace {
 std::string NativePath(LPCWSTR path) { return nf::Utf16ToUtf8(std::u16string_view(path ? path : u"")); }
@@ -30,23 +33,37 @@ CFile::~CFile() { Close(); }
 
 BOOL CFile::Open(LPCWSTR path, UINT flags, CFileException* error) {
   Close();
+  auto fail = [error](DWORD code) {
+    SetLastError(code);
+    if (error) *error = CFileException(static_cast<int>(code));
+    return FALSE;
+  };
+  const bool writes = (flags & (modeWrite | modeReadWrite)) != 0;
+  // The host opens its documents denying writers.
+  if (writes && nf::IsFileHeldOpen(path ? path : u"")) return fail(ERROR_SHARING_VIOLATION);
   int mode = (flags & modeReadWrite) ? O_RDWR : (flags & modeWrite) ? O_WRONLY : O_RDONLY;
-  if (flags & modeCreate) mode |= O_CREAT | ((flags & modeNoTruncate) ? 0 : O_TRUNC);
+  // Truncation waits for the sharing check: a refused open must leave the file as it was.
+  if (flags & modeCreate) mode |= O_CREAT;
   mode |= O_CLOEXEC;
   const int fd = ::open(NativePath(path).c_str(), mode, 0644);
-  if (fd < 0) {
-    if (error) *error = CFileException(errno);
-    return FALSE;
-  }
+  if (fd < 0) return fail(nf::ErrorFromErrno(errno));
   const UINT share = flags & 0x70;
   if (share == shareExclusive || share == shareDenyWrite || share == shareDenyRead) {
     // Writers and exclusive openers hold the file alone; others only keep writers out.
-    const int lock = (share == shareExclusive || (flags & (modeWrite | modeReadWrite))) ? LOCK_EX : LOCK_SH;
+    const int lock = (share == shareExclusive || writes) ? LOCK_EX : LOCK_SH;
     if (::flock(fd, lock | LOCK_NB) != 0) {
-      if (error) *error = CFileException(errno);
+      const int cause = errno;
       ::close(fd);
-      return FALSE;
+      return fail(cause == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : nf::ErrorFromErrno(cause));
     }
+  }
+  // An empty file is left alone: truncating it anyway makes the file system flush the new contents on close.
+  struct stat st {};
+  if ((flags & modeCreate) && !(flags & modeNoTruncate) && (::fstat(fd, &st) != 0 || st.st_size != 0) &&
+      ::ftruncate(fd, 0) != 0) {
+    const int cause = errno;
+    ::close(fd);
+    return fail(nf::ErrorFromErrno(cause));
   }
 #ifdef POSIX_FADV_SEQUENTIAL
   if (flags & osSequentialScan) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -57,12 +74,12 @@ BOOL CFile::Open(LPCWSTR path, UINT flags, CFileException* error) {
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
-  if (m_fd < 0) throw CFileException(EBADF);
+  if (m_fd < 0) throw CFileException(static_cast<int>(ERROR_INVALID_HANDLE));
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::read(m_fd, static_cast<char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw CFileException(errno);
+    if (n < 0) throw CFileException(static_cast<int>(nf::ErrorFromErrno(errno)));
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -70,12 +87,12 @@ UINT CFile::Read(void* buffer, UINT count) {
 }
 
 void CFile::Write(const void* buffer, UINT count) {
-  if (m_fd < 0) throw CFileException(EBADF);
+  if (m_fd < 0) throw CFileException(static_cast<int>(ERROR_INVALID_HANDLE));
   size_t done = 0;
   while (done < count) {
     const ssize_t n = ::write(m_fd, static_cast<const char*>(buffer) + done, count - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw CFileException(n < 0 ? errno : EIO);
+    if (n <= 0) throw CFileException(static_cast<int>(n < 0 ? nf::ErrorFromErrno(errno) : ERROR_DISK_FULL));
     done += static_cast<size_t>(n);
   }
 }
@@ -87,9 +104,9 @@ ULONGLONG CFile::GetLength() const {
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
-  if (m_fd < 0) throw CFileException(EBADF);
+  if (m_fd < 0) throw CFileException(static_cast<int>(ERROR_INVALID_HANDLE));
   const off_t at = ::lseek(m_fd, static_cast<off_t>(offset), from == end ? SEEK_END : from == current ? SEEK_CUR : SEEK_SET);
-  if (at < 0) throw CFileException(errno);
+  if (at < 0) throw CFileException(static_cast<int>(nf::ErrorFromErrno(errno)));
   return static_cast<ULONGLONG>(at);
 }
 

@@ -10,7 +10,7 @@
 using ULONGLONG = uint64_t;
 using LONGLONG = int64_t;
 
-// A failed write or read of an open file.
+// A failed open, read or write; m_lOsError is the platform's error code (ERROR_SHARING_VIOLATION and so on).
 class CFileException {
  public:
   explicit CFileException(int error) : m_lOsError(error) {}
@@ -46,7 +46,9 @@ class CFile {
   CFile& operator=(const CFile&) = delete;
 
   // Share modes are kept as advisory locks: exclusive and deny-write opens lock the file for writing
-  // or reading, and a conflicting open fails, as on the platform.
+  // or reading, and a conflicting open fails, as on the platform; so does an open for writing of a file
+  // the host holds open. A refused open changes nothing (modeCreate truncates only once it is allowed).
+  // A failure sets the last error and, when given, the exception's code.
   virtual BOOL Open(LPCWSTR path, UINT flags, CFileException* error = nullptr);
   virtual UINT Read(void* buffer, UINT count);
   // Throws CFileException when the bytes cannot all be written.

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -23,24 +25,7 @@ std::atomic<int> g_openFinds{0};
 
 std::string Narrow(LPCWSTR text) { return nf::Utf16ToUtf8(text ? std::u16string(text) : std::u16string()); }
 
-DWORD ErrorFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EEXIST:
-      return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-      return ERROR_DIR_NOT_EMPTY;
-    case ENAMETOOLONG:
-      return ERROR_FILENAME_EXCED_RANGE;
-    case EBUSY:
-      return ERROR_SHARING_VIOLATION;
-    default:
-      return ERROR_ACCESS_DENIED;
-  }
-}
+using nf::ErrorFromErrno;
 
 BOOL Fail(DWORD error) {
   SetLastError(error);
@@ -218,6 +203,74 @@ BOOL DeleteFileW(LPCWSTR path) {
   return TRUE;
 }
 
+BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
+  std::string from = Narrow(existingName);
+  std::string to = Narrow(newName);
+  if (from.empty() || to.empty()) return Fail(ERROR_INVALID_PARAMETER);
+  struct stat st{};
+  if (lstat(from.c_str(), &st) != 0) return Fail(ErrorFromErrno(errno));
+  bool replacing = lstat(to.c_str(), &st) == 0;
+  if (replacing && !(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+  if (nf::IsFileHeldOpen(existingName) || (replacing && nf::IsFileHeldOpen(newName))) {
+    return Fail(ERROR_SHARING_VIOLATION);
+  }
+  if (rename(from.c_str(), to.c_str()) != 0) return Fail(errno == EISDIR ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
+  return TRUE;
+}
+
+UINT GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefixString, UINT unique, LPWSTR tempFileName) {
+  std::string folder = Narrow(pathName);
+  if (folder.empty() || !tempFileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (folder.back() != '/') folder.push_back('/');
+  std::u16string prefix = prefixString ? std::u16string(prefixString).substr(0, 3) : std::u16string();
+  auto nameOf = [&](UINT number) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", number);
+    return folder + nf::Utf16ToUtf8(prefix) + hex + ".TMP";
+  };
+  auto copyOut = [&](const std::string& path) {
+    std::u16string wide = nf::Utf8ToUtf16(path);
+    if (wide.size() >= MAX_PATH) return false;
+    wide.copy(tempFileName, wide.size());
+    tempFileName[wide.size()] = 0;
+    return true;
+  };
+  if (unique != 0) {
+    if (!copyOut(nameOf(unique))) {
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+      return 0;
+    }
+    return unique;
+  }
+  // A start that differs between processes and calls; numbers run through 16 bits, never 0.
+  static std::atomic<UINT> calls{0};
+  struct timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  UINT start = static_cast<UINT>(now.tv_nsec / 1000 + getpid() + calls++);
+  for (UINT step = 0; step < 0xFFFF; ++step) {
+    UINT number = (start + step) % 0xFFFF + 1;
+    std::string path = nameOf(number);
+    if (nf::Utf8ToUtf16(path).size() >= MAX_PATH) {
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+      return 0;
+    }
+    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
+      return 0;
+    }
+    close(fd);
+    copyOut(path);
+    return number;
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return 0;
+}
+
 DWORD GetFileAttributesW(LPCWSTR path) {
   std::string narrow = Narrow(path);
   struct stat st{};
@@ -304,4 +357,28 @@ void SetSharedTempFolder(const std::string& folder) {
 }
 
 int OpenFindHandleCount() { return g_openFinds; }
+
+DWORD ErrorFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case EBUSY:
+    case EWOULDBLOCK:
+      return ERROR_SHARING_VIOLATION;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case EBADF:
+      return ERROR_INVALID_HANDLE;
+    default:
+      return ERROR_ACCESS_DENIED;
+  }
+}
 }  // namespace nf

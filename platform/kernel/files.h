@@ -1,6 +1,7 @@
-// Kernel stand-in: the temporary path, long path names, directories, file deletion, attributes and file
-// search. Paths are this platform's ('/' separates levels). As on the platform the module was written for,
-// a file that the host holds open cannot be deleted (platform/kernel/open_file_locks.h).
+// Kernel stand-in: the temporary path and temporary file names, long path names, directories, file deletion
+// and moves, attributes and file search. Paths are this platform's ('/' separates levels). As on the platform
+// the module was written for, a file that the host holds open cannot be deleted or replaced
+// (platform/kernel/open_file_locks.h).
 #pragma once
 
 #include <string>
@@ -57,6 +58,16 @@ BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
 BOOL RemoveDirectoryW(LPCWSTR path);
 // Fails with ERROR_SHARING_VIOLATION for a file the host holds open.
 BOOL DeleteFileW(LPCWSTR path);
+
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+// Renames a file within its file system. An existing file under the new name fails the move with
+// ERROR_ALREADY_EXISTS, or with MOVEFILE_REPLACE_EXISTING is replaced in one step; a file the host holds open
+// (either name) fails it with ERROR_SHARING_VIOLATION.
+BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
+// Names a file in the folder "<at most 3 characters of the prefix><hex number>.TMP" and, when unique is 0,
+// makes it (empty) under a number no file has yet. The path goes into tempFileName (MAX_PATH characters);
+// the result is the number, 0 on failure (last error set).
+UINT GetTempFileNameW(LPCWSTR pathName, LPCWSTR prefixString, UINT unique, LPWSTR tempFileName);
 DWORD GetFileAttributesW(LPCWSTR path);
 // FILE_ATTRIBUTE_READONLY takes away write permission; any other set gives the owner write permission.
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
@@ -76,4 +87,6 @@ BOOL IsPrivateDirectory(LPCWSTR path);
 void SetSharedTempFolder(const std::string& folder);
 // Search handles handed out and not yet closed.
 int OpenFindHandleCount();
+// The platform's error code for a POSIX errno value.
+DWORD ErrorFromErrno(int error);
 }  // namespace nf

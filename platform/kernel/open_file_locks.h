@@ -1,6 +1,7 @@
 // Files the host holds open. On the platform the module was written for such a file cannot be deleted,
 // and the module relies on that (a new download gets a new name instead of replacing an open document),
-// so the stand-ins keep the rule: DeleteFileW refuses a path held here. Holds are counted per file.
+// so the stand-ins keep the rule: DeleteFileW and MoveFileExW refuse a path held here, and CFile will not open
+// it for writing. Holds are counted per file.
 #pragma once
 
 #include <string>

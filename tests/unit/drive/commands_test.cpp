@@ -80,7 +80,7 @@ TEST_F(EmulatorModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAcces
   EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
 }
 
-TEST_F(EmulatorModuleTest, ItemRequestsFor404AndTrash) {
+TEST_F(EmulatorModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
   std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", Trashed());
@@ -96,6 +96,16 @@ TEST_F(EmulatorModuleTest, ItemRequestsFor404AndTrash) {
   inTrash.Execute();
   EXPECT_FALSE(inTrash.Failed());
   EXPECT_TRUE(inTrash.m_item.m_deleted);
+
+  // An answer that is not an item fails the command like a missing item, but marks nothing deleted.
+  for (const char* body : {"{}", R"({"id":""})", R"({"id":7,"title":"x.pdf"})"}) {
+    SCOPED_TRACE(body);
+    emulator_->AnswerWithBody({"GET", "/drive/v2/files/" + trashed}, 200, body);
+    CGoogleDocsGetSubDirInfoCmd empty(&trashUrl, token);
+    empty.Execute();
+    EXPECT_TRUE(empty.m_failed);
+    EXPECT_FALSE(empty.m_item.m_deleted);
+  }
   EXPECT_TRUE(host().driver().messageBoxes().empty());
 }
 

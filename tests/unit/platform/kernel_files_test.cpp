@@ -66,6 +66,41 @@ TEST_F(KernelFilesTest, AFileTheHostHoldsOpenCannotBeDeleted) {
   EXPECT_EQ(nf::HeldFileCount(), 0);
 }
 
+TEST_F(KernelFilesTest, TemporaryNamesAreNewFilesBesideTheOthers) {
+  std::set<std::u16string> names;
+  for (int i = 0; i < 20; ++i) {
+    WCHAR name[MAX_PATH] = {};
+    UINT number = GetTempFileNameW(scratch_.widePath().c_str(), u"nfdownload", 0, name);
+    ASSERT_NE(number, 0u);
+    std::u16string path = name;
+    EXPECT_EQ(path.rfind(scratch_.widePath() + u"/nfd", 0), 0u) << nf::Utf16ToUtf8(path);
+    EXPECT_EQ(path.substr(path.size() - 4), u".TMP");
+    EXPECT_EQ(std::filesystem::file_size(nf::Utf16ToUtf8(path)), 0u);
+    names.insert(path);
+  }
+  EXPECT_EQ(names.size(), 20u);
+  WCHAR name[MAX_PATH] = {};
+  EXPECT_EQ(GetTempFileNameW(Path("missing").c_str(), u"nfd", 0, name), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(KernelFilesTest, MovingReplacesOnlyWhenAskedAndNeverAFileTheHostHoldsOpen) {
+  std::ofstream(scratch_.Sub("new")) << "new";
+  Touch("old");
+  EXPECT_FALSE(MoveFileExW(Path("new").c_str(), Path("old").c_str(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  nf::HoldFileOpen(Path("old"));
+  EXPECT_FALSE(MoveFileExW(Path("new").c_str(), Path("old").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(nf::test::ReadWholeFile(scratch_.Sub("old")), "data");
+  EXPECT_TRUE(nf::ReleaseFileHold(Path("old")));
+  EXPECT_TRUE(MoveFileExW(Path("new").c_str(), Path("old").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(nf::test::ReadWholeFile(scratch_.Sub("old")), "new");
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Sub("new")));
+  EXPECT_FALSE(MoveFileExW(Path("new").c_str(), Path("other").c_str(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(KernelFilesTest, DirectoriesAreMadePrivateAndRemovedOnlyWhenEmpty) {
   EXPECT_TRUE(CreateDirectoryW(Path("d").c_str(), nullptr));
   EXPECT_FALSE(CreateDirectoryW(Path("d").c_str(), nullptr));
