@@ -1,6 +1,7 @@
 // The reference host's settings file as it finds it at start: a file it can use loads without being
 // written, keeps every value it holds, and after a change is written in a form that loads and writes
-// back byte for byte; a file it cannot use is set aside whole and the store starts empty.
+// back byte for byte; a file it cannot use is set aside whole and the store starts empty; a file with
+// some entries of the wrong kind is copied aside and the rest kept.
 #include <cJSON.h>
 
 #include <cstdint>
@@ -66,16 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsStore store(folder);
     if (!store.LoadProblem().empty()) {
       NF_FUZZ_CHECK(!store.SetAsidePath().empty(), "a damaged file was not set aside: " + store.LoadProblem());
-      NF_FUZZ_CHECK(!std::filesystem::exists(file), "a damaged file stayed in place");
       NF_FUZZ_CHECK(nf::test::ReadWholeFile(store.SetAsidePath()) == input, "the set-aside file differs from the damaged one");
-      NF_FUZZ_CHECK(store.SubkeyNames(u"").empty() && store.CountValues(u"") == 0, "a damaged file left settings");
-      NF_FUZZ_CHECK(store.SetString(kProbeKey, kProbeName, kProbeData), "the store after a damaged file keeps nothing");
-      return 0;
+      if (!std::filesystem::exists(file)) {
+        // Nothing of it could be used: the store starts empty.
+        NF_FUZZ_CHECK(store.SubkeyNames(u"").empty() && store.CountValues(u"") == 0, "a damaged file left settings");
+        NF_FUZZ_CHECK(store.SetString(kProbeKey, kProbeName, kProbeData), "the store after a damaged file keeps nothing");
+        return 0;
+      }
+      // Only some entries were of the wrong kind: the rest was kept and written back without them.
+      NF_FUZZ_CHECK(store.SetString(kProbeKey, kProbeName, kProbeData), "a change after a partial load was not kept");
+      written = nf::test::ReadWholeFile(file);
+    } else {
+      NF_FUZZ_CHECK(nf::test::ReadWholeFile(file) == input, "loading the file changed it");
+      CheckEveryValueKept(store, input);
+      NF_FUZZ_CHECK(store.SetString(kProbeKey, kProbeName, kProbeData), "a change after a good load was not kept");
+      written = nf::test::ReadWholeFile(file);
     }
-    NF_FUZZ_CHECK(nf::test::ReadWholeFile(file) == input, "loading the file changed it");
-    CheckEveryValueKept(store, input);
-    NF_FUZZ_CHECK(store.SetString(kProbeKey, kProbeName, kProbeData), "a change after a good load was not kept");
-    written = nf::test::ReadWholeFile(file);
   }
 
   SettingsStore again(folder);
