@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "emulator/text_util.h"
 #include "emulator/digest_auth.h"
 #include "emulator/drive_api.h"
 #include "emulator/emulator_state.h"
+#include "emulator/text_util.h"
 
 namespace nf::emu {
 namespace {

@@ -1,5 +1,5 @@
 // Registers the module's compiled-in resources under its instance handle while the module is loaded.
-#include "core/resource_module.h"
+#include "core/lifecycle/resource_module.h"
 #include "platform/kernel/resources.h"
 #include "res/resource_tables.h"
 

@@ -1,7 +1,7 @@
 #include "ui/file_page_painter.h"
 
-#include "core/first_use.h"
-#include "core/host_call.h"
+#include "core/host/host_call.h"
+#include "core/lifecycle/first_use.h"
 
 CFilePageUIPainter::~CFilePageUIPainter() {
   if (m_placeTableHandle) CallHost<HostFilePageUnregisterPlaceEvents>(m_placeTableHandle);

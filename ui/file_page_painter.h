@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/event_table.h"
+#include "core/lifecycle/event_table.h"
 #include "sdk/host_types.h"
 
 class CDocStoreSiteInfoRegistry;

@@ -1,7 +1,7 @@
 #include "ui/plug_base_dialog.h"
 
-#include "core/app.h"
-#include "core/host_call.h"
+#include "core/host/host_call.h"
+#include "core/lifecycle/app.h"
 
 IMPLEMENT_DYNAMIC(CPlugBaseDialog, CDialog)
 

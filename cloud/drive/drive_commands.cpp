@@ -7,9 +7,9 @@
 #include "cloud/http/head_helpers.h"
 #include "cloud/http/http_url.h"
 #include "cloud/http/rpc_command.h"
-#include "core/app.h"
-#include "core/host_call.h"
-#include "core/host_strings.h"
+#include "core/host/host_call.h"
+#include "core/host/host_strings.h"
+#include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
 
 namespace {

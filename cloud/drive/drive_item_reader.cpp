@@ -2,7 +2,7 @@
 
 #include "cloud/drive/drive_date.h"
 #include "cloud/drive/json_reader.h"
-#include "core/host_call.h"
+#include "core/host/host_call.h"
 #include "platform/base/utf.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "cloud/http/head_helpers.h"
 #include "cloud/http/http_url.h"
 #include "cloud/http/request_runner.h"
-#include "core/host_call.h"
+#include "core/host/host_call.h"
 #include "platform/classlib/file.h"
 
 namespace {

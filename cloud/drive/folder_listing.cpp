@@ -5,7 +5,7 @@
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/http/http_url.h"
-#include "core/ui_helpers.h"
+#include "core/host/ui_helpers.h"
 
 bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken, DriveFolderCache& cache) {
   std::u16string address = FolderListingUrl(folderId);

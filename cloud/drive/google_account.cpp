@@ -2,7 +2,7 @@
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/http/http_url.h"
-#include "core/app.h"
+#include "core/lifecycle/app.h"
 
 namespace {
 // The form of a token request; every value percent-encoded.

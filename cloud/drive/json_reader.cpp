@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "core/app.h"
-#include "core/host_call.h"
-#include "core/host_strings.h"
+#include "core/host/host_call.h"
+#include "core/host/host_strings.h"
+#include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
 

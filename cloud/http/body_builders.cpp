@@ -1,6 +1,6 @@
 #include "cloud/http/body_builders.h"
 
-#include "core/host_call.h"
+#include "core/host/host_call.h"
 
 CHttpPkgBuilder::CHttpPkgBuilder(HostByteString body) : m_body(body) {}
 

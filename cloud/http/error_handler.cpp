@@ -1,6 +1,6 @@
 #include "cloud/http/error_handler.h"
 
-#include "core/ui_helpers.h"
+#include "core/host/ui_helpers.h"
 
 void CHttpErrorHandler::ShowError() {
   if (!m_enabled || m_shown) return;

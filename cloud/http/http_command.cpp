@@ -1,6 +1,6 @@
 #include "cloud/http/http_command.h"
 
-#include "core/host_call.h"
+#include "core/host/host_call.h"
 
 bool CHttpRPCCommand::BuildRequest(CRPCpkgBuilder&) { return false; }
 

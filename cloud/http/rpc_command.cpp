@@ -3,7 +3,7 @@
 #include "cloud/http/body_builders.h"
 #include "cloud/http/head_helpers.h"
 #include "cloud/http/request_runner.h"
-#include "core/host_call.h"
+#include "core/host/host_call.h"
 
 bool RunRpcRequest(CHttpRPCCommand& command, int32_t requestType, const std::u16string& headers,
                    std::u16string* answer) {

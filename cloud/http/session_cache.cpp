@@ -1,7 +1,7 @@
 #include "cloud/http/session_cache.h"
 
 #include "cloud/http/credential_prompt.h"
-#include "core/first_use.h"
+#include "core/lifecycle/first_use.h"
 
 void WipeText(std::u16string& text) {
   volatile char16_t* p = text.data();

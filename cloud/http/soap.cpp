@@ -4,9 +4,9 @@
 #include "cloud/http/request_failure.h"
 #include "cloud/http/request_runner.h"
 #include "cloud/http/session_cache.h"
-#include "core/host_call.h"
-#include "core/host_strings.h"
-#include "core/ui_helpers.h"
+#include "core/host/host_call.h"
+#include "core/host/host_strings.h"
+#include "core/host/ui_helpers.h"
 #include "platform/base/utf.h"
 
 namespace {

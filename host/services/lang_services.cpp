@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "host/reference_host.h"
-#include "platform/kernel/resources.h"
 #include "host/services/services.h"
+#include "platform/kernel/resources.h"
 #include "platform/win32/dialog.h"
 #include "sdk/services/lang.h"
 

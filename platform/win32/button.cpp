@@ -1,8 +1,8 @@
 // The button control: push buttons (default or not), check boxes and radio buttons; BN_CLICKED.
 #include "platform/win32/controls.h"
+#include "platform/win32/controls_internal.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/gdi.h"
-#include "platform/win32/controls_internal.h"
 #include "platform/win32/window_tree.h"
 
 namespace nf::win {

@@ -3,9 +3,9 @@
 
 #include "platform/base/utf.h"
 #include "platform/win32/controls.h"
+#include "platform/win32/controls_internal.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/gdi.h"
-#include "platform/win32/controls_internal.h"
 #include "platform/win32/window_tree.h"
 
 namespace nf::win {

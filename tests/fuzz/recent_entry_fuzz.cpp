@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/recent_entry_text.h"
+#include "core/stores/recent_entry_text.h"
 #include "tests/fuzz/fuzz_target.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/support/in_process/emulator_module_fixture.h"
 
-#include "core/app.h"
+#include "core/lifecycle/app.h"
 #include "emulator/client_config.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"

@@ -1,8 +1,8 @@
 #include "tests/support/in_process/in_process_attach.h"
 
-#include "core/first_use.h"
-#include "core/host_call.h"
-#include "core/plugin_entry.h"
+#include "core/host/host_call.h"
+#include "core/lifecycle/first_use.h"
+#include "core/lifecycle/plugin_entry.h"
 
 namespace nf::test {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/account_plugin.h"
-#include "core/app.h"
-#include "core/configuration.h"
+#include "core/host/account_plugin.h"
+#include "core/lifecycle/app.h"
+#include "core/lifecycle/configuration.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 #include "tests/support/scratch_folder.h"

@@ -1,8 +1,8 @@
 // The data-protection plug-in's table, imported once in the handshake.
 #include <gtest/gtest.h>
 
-#include "core/edp_plugin.h"
-#include "core/globals.h"
+#include "core/host/edp_plugin.h"
+#include "core/lifecycle/globals.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 
 namespace {

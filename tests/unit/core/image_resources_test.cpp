@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/resource_module.h"
+#include "core/lifecycle/resource_module.h"
 #include "platform/kernel/resources.h"
 #include "res/resource_tables.h"
 

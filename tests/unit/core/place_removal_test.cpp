@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "core/recent_file_store.h"
-#include "core/site_registry.h"
-#include "core/temp_folders.h"
+#include "core/stores/recent_file_store.h"
+#include "core/stores/site_registry.h"
+#include "core/stores/temp_folders.h"
 #include "platform/base/utf.h"
 #include "platform/win32/foreground.h"
 #include "platform/win32/message_box.h"

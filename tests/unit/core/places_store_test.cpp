@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "core/recent_folder.h"
-#include "core/site_registry.h"
-#include "core/timestamped_name.h"
-#include "core/token_protection.h"
+#include "core/stores/site_registry.h"
+#include "core/stores/timestamped_name.h"
+#include "core/stores/token_protection.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 #include "tests/unit/core/store_test_support.h"

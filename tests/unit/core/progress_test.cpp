@@ -1,7 +1,7 @@
 // The progress indicator over the host's progress bar.
 #include <gtest/gtest.h>
 
-#include "core/progress_indicator.h"
+#include "core/host/progress_indicator.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "core/recent_entry_text.h"
-#include "core/recent_file_store.h"
+#include "core/stores/recent_entry_text.h"
+#include "core/stores/recent_file_store.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 #include "tests/unit/core/store_test_support.h"

@@ -1,8 +1,8 @@
 // Accounts, tokens and recent files across a restart of the host, through the real settings file.
 #include <gtest/gtest.h>
 
-#include "core/recent_file_store.h"
-#include "core/site_registry.h"
+#include "core/stores/recent_file_store.h"
+#include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
 #include "platform/dpapi/dpapi.h"
 #include "tests/support/in_process/in_process_module_fixture.h"

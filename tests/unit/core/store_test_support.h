@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/observer.h"
-#include "core/site_registry.h"
+#include "core/stores/observer.h"
+#include "core/stores/site_registry.h"
 #include "host/reference_host.h"
 
 namespace nf::test {

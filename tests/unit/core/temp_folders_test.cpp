@@ -8,8 +8,8 @@
 #include <functional>
 #include <iostream>
 
-#include "core/safe_file_name.h"
-#include "core/temp_folders.h"
+#include "core/stores/safe_file_name.h"
+#include "core/stores/temp_folders.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/files.h"
 #include "tests/support/foreign_files.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/text_helpers.h"
+#include "core/host/text_helpers.h"
 #include "platform/base/utf.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Localised strings, message boxes and the busy cursor through the reference host.
 #include <gtest/gtest.h>
 
-#include "core/ui_helpers.h"
-#include "sdk/services/ui.h"
+#include "core/host/ui_helpers.h"
 #include "platform/win32/message_box.h"
+#include "sdk/services/ui.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "core/site_registry.h"
-#include "core/token_protection.h"
+#include "core/stores/site_registry.h"
+#include "core/stores/token_protection.h"
 #include "platform/base/utf.h"
 #include "platform/dpapi/dpapi.h"
 #include "platform/win32/message_box.h"

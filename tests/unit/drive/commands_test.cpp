@@ -7,7 +7,7 @@
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/folder_listing.h"
 #include "cloud/http/http_url.h"
-#include "core/app.h"
+#include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/drive_date.h"
-#include "core/app.h"
+#include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 

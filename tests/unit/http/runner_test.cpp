@@ -16,7 +16,7 @@
 #include "cloud/http/http_url.h"
 #include "cloud/http/request_runner.h"
 #include "cloud/http/rpc_command.h"
-#include "core/host_call.h"
+#include "core/host/host_call.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
 #include "platform/kernel/kernel.h"

@@ -3,8 +3,8 @@
 
 #include "cloud/http/http_url.h"
 #include "cloud/http/soap.h"
-#include "core/host_call.h"
-#include "core/host_strings.h"
+#include "core/host/host_call.h"
+#include "core/host/host_strings.h"
 #include "tests/support/in_process/in_process_module_fixture.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/utf.h"
 #include "platform/dpapi/crypt_string.h"
 #include "platform/dpapi/dpapi.h"
 #include "platform/kernel/kernel.h"
-#include "platform/base/utf.h"
 #include "platform/kernel/local_memory.h"
 #include "tests/support/foreign_files.h"
 #include "tests/support/scratch_folder.h"

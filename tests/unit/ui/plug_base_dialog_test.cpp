@@ -2,7 +2,7 @@
 // right-to-left host, black on white.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "core/lifecycle/app.h"
 #include "platform/kernel/resources.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/snapshot.h"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/credential_dialog.h"
-#include "platform/win32/winuser.h"
 #include "platform/win32/snapshot.h"
 #include "platform/win32/user_input.h"
 #include "platform/win32/window.h"
+#include "platform/win32/winuser.h"
 #include "tests/unit/win32/test_dialog.h"
 
 namespace {

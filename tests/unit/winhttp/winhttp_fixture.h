@@ -9,8 +9,8 @@
 #include <string>
 
 #include "emulator/drive_emulator.h"
-#include "platform/kernel/kernel.h"
 #include "platform/base/utf.h"
+#include "platform/kernel/kernel.h"
 #include "platform/winhttp/winhttp.h"
 
 namespace nf::test {

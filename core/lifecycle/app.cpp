@@ -1,0 +1,10 @@
+#include "core/lifecycle/app.h"
+
+CNimbusfolioApp::CNimbusfolioApp() : CWinApp(nullptr) {}
+
+CNimbusfolioApp::~CNimbusfolioApp() = default;
+
+BOOL CNimbusfolioApp::InitInstance() {
+  CWinApp::InitInstance();
+  return TRUE;
+}
