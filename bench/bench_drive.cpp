@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
               listing, 10000 / listing);
 
   // Parser alone against cJSON alone, on the text of the first page.
-  CHttpUrl pageUrl(FolderListingUrl(nf::Utf8ToUtf16(folder)).c_str());
+  CHttpUrl pageUrl(kGoogleAddresses.Listing(nf::Utf8ToUtf16(folder)).c_str());
   PageTextCmd page(&pageUrl, token16);
   page.Execute();
   std::string utf8 = nf::Utf16ToUtf8(page.text);
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
   auto curl = [&](const std::vector<std::string>& arguments) {
     return nf::bench::RunCurl(emulator.CaFile(), emulator.Port(), headerFile, arguments);
   };
-  std::string media = "https://www.googleapis.com/drive/v2/files/" + downloadId + "?alt=media";
-  std::string upload = "https://www.googleapis.com/upload/drive/v2/files/" + uploadId + "?uploadType=media";
+  std::string media = nf::Utf16ToUtf8(kGoogleAddresses.Media(nf::Utf8ToUtf16(downloadId)));
+  std::string upload = nf::Utf16ToUtf8(kGoogleAddresses.Upload(nf::Utf8ToUtf16(uploadId)));
 
   ResetPeakRss();
   long baseDown = PeakRssKiB();

@@ -2,11 +2,73 @@
 
 #include "cloud/http/http_command.h"
 #include "cloud/http/http_url.h"
+#include "cloud/http/percent_codec.h"
 #include "platform/base/utf.h"
 
+namespace {
+// The partial-response field list of a listing page, its blanks as they stand (the platform escapes them
+// in the request line).
+constexpr std::u16string_view kListingFields =
+    u"nextLink,+items(id,+title,+etag,+parents(+id),+labels(+hidden, +trashed),+owners(+emailAddress, "
+    u"+displayName),+selfLink,+mimeType,+createdDate,+modifiedDate,+modifiedByMeDate,+fileSize)";
+
+std::u16string Joined(std::u16string_view origin, std::u16string_view path) {
+  std::u16string out(origin);
+  out += path;
+  return out;
+}
+}  // namespace
+
+std::u16string GoogleAddresses::Token() const { return Joined(origins_.token, u"/oauth2/v3/token"); }
+
+std::u16string GoogleAddresses::About() const { return Joined(origins_.driveApi, u"/drive/v2/about"); }
+
+std::u16string GoogleAddresses::Files() const { return Joined(origins_.driveApi, u"/drive/v2/files"); }
+
+std::u16string GoogleAddresses::Item(std::u16string_view fileId) const {
+  return Files() + u"/" + FormEncode(fileId);
+}
+
+std::u16string GoogleAddresses::Listing(std::u16string_view folderId) const {
+  std::u16string out = Files() + u"/?fields=";
+  out += kListingFields;
+  out += u"&q=%27" + FormEncode(folderId) + u"%27+in+parents+and+trashed+%3D+false";
+  out += u"&maxResults=1000&orderBy=title_natural";
+  return out;
+}
+
+std::u16string GoogleAddresses::Media(std::u16string_view fileId) const { return Item(fileId) + u"?alt=media"; }
+
+std::u16string GoogleAddresses::PdfExport(std::u16string_view fileId) const {
+  return Item(fileId) + u"/export?mimeType=application/pdf";
+}
+
+std::u16string GoogleAddresses::Upload(std::u16string_view fileId) const {
+  return Joined(origins_.driveApi, u"/upload/drive/v2/files/") + FormEncode(fileId) + u"?uploadType=media";
+}
+
+std::u16string TokenExchangeForm(std::u16string_view code, std::u16string_view clientId,
+                                 std::u16string_view clientSecret, std::u16string_view redirectUri) {
+  return FormText({{u"code", code},
+                   {u"client_id", clientId},
+                   {u"client_secret", clientSecret},
+                   {u"redirect_uri", redirectUri},
+                   {u"grant_type", u"authorization_code"}});
+}
+
+std::u16string TokenRefreshForm(std::u16string_view refreshToken, std::u16string_view clientId,
+                                std::u16string_view clientSecret, std::u16string_view redirectUri) {
+  return FormText({{u"refresh_token", refreshToken},
+                   {u"client_id", clientId},
+                   {u"client_secret", clientSecret},
+                   {u"redirect_uri", redirectUri},
+                   {u"grant_type", u"refresh_token"}});
+}
+
 bool IsDriveApiUrl(const CHttpUrl& url) {
-  return url.HasComponents() && nf::EqualsIgnoreCase(url.GetScheme(), u"https") &&
-         nf::EqualsIgnoreCase(url.GetHostName(), kDriveApiHost) && url.GetPort() == 443;
+  const CHttpUrl api(std::u16string(kGoogleAddresses.origins().driveApi).c_str());
+  return url.HasComponents() && api.HasComponents() && nf::EqualsIgnoreCase(url.GetScheme(), u"https") &&
+         nf::EqualsIgnoreCase(url.GetHostName(), api.GetHostName()) && url.GetPort() == api.GetPort();
 }
 
 bool RefuseUnlessDriveApi(CHttpCommand& command) {
@@ -17,55 +79,3 @@ bool RefuseUnlessDriveApi(CHttpCommand& command) {
 }
 
 std::u16string BearerHeader(const std::u16string& accessToken) { return u"Authorization: Bearer " + accessToken; }
-
-std::u16string FormEncode(const std::u16string& value) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string bytes = nf::Utf16ToUtf8(value);
-  std::u16string out;
-  for (unsigned char c : bytes) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char16_t>(c);
-    } else {
-      out += u'%';
-      out += static_cast<char16_t>(kHex[c >> 4]);
-      out += static_cast<char16_t>(kHex[c & 0xF]);
-    }
-  }
-  return out;
-}
-
-std::u16string FormDecode(const std::u16string& value) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  std::string in = nf::Utf16ToUtf8(value);
-  std::string out;
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '%' && i + 2 < in.size() && hex(in[i + 1]) >= 0 && hex(in[i + 2]) >= 0) {
-      out += static_cast<char>(hex(in[i + 1]) * 16 + hex(in[i + 2]));
-      i += 2;
-    } else if (in[i] == '+') {
-      out += ' ';
-    } else {
-      out += in[i];
-    }
-  }
-  return nf::Utf8ToUtf16(out);
-}
-
-std::u16string FolderListingUrl(const std::u16string& folderId) {
-  return std::u16string(kDriveFilesEndpoint) +
-         u"/?fields=nextLink,+items(id,+title,+etag,+parents(+id),+labels(+hidden,%20+trashed),+owners(+emailAddress,%20"
-         u"+displayName),+selfLink,+mimeType,+createdDate,+modifiedDate,+modifiedByMeDate,+fileSize)" +
-         u"&q=%27" + FormEncode(folderId) + u"%27+in+parents+and+trashed+%3D+false" + u"&maxResults=1000" +
-         u"&orderBy=title_natural";
-}
-
-std::u16string ItemUrl(const std::u16string& fileId) {
-  return std::u16string(kDriveFilesEndpoint) + u"/" + FormEncode(fileId);
-}

@@ -1,27 +1,58 @@
-// Google's endpoints as the module addresses them.
+// Google's endpoints as the module addresses them. Every request address is built here, by
+// `kGoogleAddresses`, from two origins; a caller asks for "the item address of ID" and never writes a
+// host or a path of its own.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CHttpCommand;
 class CHttpUrl;
 
-constexpr const char16_t* kDriveApiHost = u"www.googleapis.com";
-constexpr const char16_t* kTokenEndpoint = u"https://www.googleapis.com/oauth2/v3/token";
-constexpr const char16_t* kDriveFilesEndpoint = u"https://www.googleapis.com/drive/v2/files";
+// The module keeps Google's real origins; tests reach the emulator through the connect-to map.
+struct GoogleOrigins {
+  std::u16string_view driveApi = u"https://www.googleapis.com";
+  std::u16string_view token = u"https://www.googleapis.com";
+};
 
-// The access token goes only to https addresses on the Drive API host.
-bool IsDriveApiUrl(const CHttpUrl& url);
+class GoogleAddresses {
+ public:
+  constexpr explicit GoogleAddresses(GoogleOrigins origins = {}) : origins_(origins) {}
+  [[nodiscard]] constexpr const GoogleOrigins& origins() const { return origins_; }
+
+  // The OAuth token endpoint; what a token request says goes in its form body (TokenExchangeForm,
+  // TokenRefreshForm), never into its request line.
+  [[nodiscard]] std::u16string Token() const;
+  [[nodiscard]] std::u16string About() const;
+  // The files collection, where a new file is created.
+  [[nodiscard]] std::u16string Files() const;
+  // An item's metadata; "root" names the account's root folder.
+  [[nodiscard]] std::u16string Item(std::u16string_view fileId) const;
+  [[nodiscard]] std::u16string Root() const { return Item(u"root"); }
+  // The first page of a folder's listing; the next ones are the pages' "nextLink".
+  [[nodiscard]] std::u16string Listing(std::u16string_view folderId) const;
+  // A file's contents, and a Google document's contents as PDF.
+  [[nodiscard]] std::u16string Media(std::u16string_view fileId) const;
+  [[nodiscard]] std::u16string PdfExport(std::u16string_view fileId) const;
+  // Where new contents of an existing file are sent.
+  [[nodiscard]] std::u16string Upload(std::u16string_view fileId) const;
+
+ private:
+  GoogleOrigins origins_;
+};
+
+// The addresses of every request of the module.
+inline constexpr GoogleAddresses kGoogleAddresses{};
+
+// The form bodies of the two token requests; the client ID is the configured one with its domain suffix.
+[[nodiscard]] std::u16string TokenExchangeForm(std::u16string_view code, std::u16string_view clientId,
+                                               std::u16string_view clientSecret, std::u16string_view redirectUri);
+[[nodiscard]] std::u16string TokenRefreshForm(std::u16string_view refreshToken, std::u16string_view clientId,
+                                              std::u16string_view clientSecret, std::u16string_view redirectUri);
+
+// The access token goes only to https addresses on the Drive API's host and port.
+[[nodiscard]] bool IsDriveApiUrl(const CHttpUrl& url);
 // For a command that would send the token elsewhere: fails it (shown once) and gives true.
-bool RefuseUnlessDriveApi(CHttpCommand& command);
+[[nodiscard]] bool RefuseUnlessDriveApi(CHttpCommand& command);
 // "Authorization: Bearer " and the token.
-std::u16string BearerHeader(const std::u16string& accessToken);
-// Percent-encodes a form or query value (everything but unreserved characters).
-std::u16string FormEncode(const std::u16string& value);
-// Decodes %XX escapes (and '+' as a blank) once, as a redirect address carries its values.
-std::u16string FormDecode(const std::u16string& value);
-
-// The first page of a folder listing, without the access token.
-std::u16string FolderListingUrl(const std::u16string& folderId);
-// A single item's metadata address.
-std::u16string ItemUrl(const std::u16string& fileId);
+[[nodiscard]] std::u16string BearerHeader(const std::u16string& accessToken);

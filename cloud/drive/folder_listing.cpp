@@ -8,7 +8,7 @@
 #include "core/host/ui_helpers.h"
 
 bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken, DriveFolderCache& cache) {
-  std::u16string address = FolderListingUrl(folderId);
+  std::u16string address = kGoogleAddresses.Listing(folderId);
   std::set<std::u16string> followed;
   for (int page = 0; page < kMaxListingPages; ++page) {
     CHttpUrl url(address.c_str());

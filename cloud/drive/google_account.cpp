@@ -2,20 +2,14 @@
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/http/http_url.h"
+#include "cloud/http/percent_codec.h"
 #include "core/lifecycle/app.h"
 
 namespace {
-// The form of a token request; every value percent-encoded.
-std::u16string TokenForm(const std::u16string& grantField, const std::u16string& grantValue,
-                         const std::u16string& redirect, const std::u16string& grantType) {
-  return grantField + u"=" + FormEncode(grantValue) + u"&client_id=" +
-         FormEncode(theApp.m_googleClientId + theApp.m_clientIdSuffix) + u"&client_secret=" +
-         FormEncode(theApp.m_googleClientSecret) + u"&redirect_uri=" + FormEncode(redirect) + u"&grant_type=" +
-         grantType;
-}
+std::u16string ClientId() { return theApp.m_googleClientId + theApp.m_clientIdSuffix; }
 
 bool RunTokenRequest(const std::u16string& form, COAuthTokenSet& answer) {
-  CHttpUrl url(kTokenEndpoint);
+  CHttpUrl url(kGoogleAddresses.Token().c_str());
   CGoogleDocsGetTokenCmd command(&url, form);
   command.Execute();
   if (command.Failed()) return false;
@@ -27,7 +21,9 @@ bool RunTokenRequest(const std::u16string& form, COAuthTokenSet& answer) {
 int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens) {
   // The code arrives still percent-encoded from the redirect address.
   COAuthTokenSet answer;
-  if (!RunTokenRequest(TokenForm(u"code", FormDecode(code), theApp.m_signInRelayUrl, u"authorization_code"), answer)) {
+  if (!RunTokenRequest(
+          TokenExchangeForm(FormDecode(code), ClientId(), theApp.m_googleClientSecret, theApp.m_signInRelayUrl),
+          answer)) {
     return 0;
   }
   tokens.m_tokenType = answer.m_tokenType;
@@ -39,8 +35,9 @@ int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens
 
 int RefreshAccessToken(const std::u16string& refreshToken, COAuthTokenSet& tokens) {
   COAuthTokenSet answer;
-  if (!RunTokenRequest(TokenForm(u"refresh_token", refreshToken, theApp.m_refreshRedirectUrl, u"refresh_token"),
-                       answer)) {
+  if (!RunTokenRequest(
+          TokenRefreshForm(refreshToken, ClientId(), theApp.m_googleClientSecret, theApp.m_refreshRedirectUrl),
+          answer)) {
     return 0;
   }
   tokens.m_tokenType = answer.m_tokenType;
@@ -50,7 +47,7 @@ int RefreshAccessToken(const std::u16string& refreshToken, COAuthTokenSet& token
 }
 
 int GetRootFolder(const std::u16string& accessToken, CDriveFileFields& out) {
-  CHttpUrl url(ItemUrl(u"root").c_str());
+  CHttpUrl url(kGoogleAddresses.Root().c_str());
   CGoogleDocsGetDircetoryCmd command(&url, accessToken);
   command.Execute();
   if (command.Failed()) return 0;
@@ -59,7 +56,7 @@ int GetRootFolder(const std::u16string& accessToken, CDriveFileFields& out) {
 }
 
 int GetAccountEmail(const std::u16string& accessToken, std::u16string& out) {
-  CHttpUrl url(u"https://www.googleapis.com/drive/v2/about");
+  CHttpUrl url(kGoogleAddresses.About().c_str());
   CGoogleDocsGetAboutCmd command(&url, accessToken);
   command.Execute();
   if (command.Failed()) return 0;

@@ -1,5 +1,6 @@
 #include "cloud/http/http_url.h"
 
+#include "cloud/http/percent_codec.h"
 #include "cloud/http/percent_decode.h"
 #include "cloud/http/soap.h"
 #include "platform/base/utf.h"
@@ -45,13 +46,10 @@ std::u16string OriginOf(const URL_COMPONENTS& c) { return SchemeOf(c) + u"://" +
 
 // Decoding must not put raw control characters into a request line.
 std::u16string EscapeControls(const std::u16string& text) {
-  static const char16_t kHex[] = u"0123456789ABCDEF";
   std::u16string out;
   for (char16_t ch : text) {
     if (ch < 0x20 || ch == 0x7F) {
-      out += u'%';
-      out += kHex[ch >> 4];
-      out += kHex[ch & 0xF];
+      AppendPercentEscape(out, static_cast<unsigned char>(ch));
     } else {
       out += ch;
     }

@@ -85,13 +85,13 @@ TEST_F(EmulatorModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
   std::string root = emulator_->RootFolderId(kUser);
   std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", Trashed());
 
-  CHttpUrl missingUrl(ItemUrl(u"does-not-exist").c_str());
+  CHttpUrl missingUrl(kGoogleAddresses.Item(u"does-not-exist").c_str());
   CGoogleDocsGetSubDirInfoCmd missing(&missingUrl, token);
   missing.Execute();
   EXPECT_TRUE(missing.m_failed);
   EXPECT_TRUE(missing.m_item.m_deleted);
 
-  CHttpUrl trashUrl(ItemUrl(nf::Utf8ToUtf16(trashed)).c_str());
+  CHttpUrl trashUrl(kGoogleAddresses.Item(nf::Utf8ToUtf16(trashed)).c_str());
   CGoogleDocsGetSubDirInfoCmd inTrash(&trashUrl, token);
   inTrash.Execute();
   EXPECT_FALSE(inTrash.Failed());
@@ -119,7 +119,13 @@ TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
   ASSERT_TRUE(FetchFolderPages(nf::Utf8ToUtf16(folder), token, cache));
   EXPECT_EQ(cache[nf::Utf8ToUtf16(folder)].size(), 2500u);
   auto log = emulator_->RequestLog();
-  EXPECT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 3u);
+  // The field list's blanks travel escaped; the rest of the first page's query as built.
+  EXPECT_EQ(log[0].path, "/drive/v2/files/");
+  EXPECT_EQ(log[0].query,
+            "fields=nextLink,+items(id,+title,+etag,+parents(+id),+labels(+hidden,%20+trashed),+owners(+emailAddress,"
+            "%20+displayName),+selfLink,+mimeType,+createdDate,+modifiedDate,+modifiedByMeDate,+fileSize)&q=%27" +
+                folder + "%27+in+parents+and+trashed+%3D+false&maxResults=1000&orderBy=title_natural");
   ExpectNoSecretsInRequestLines(log);
 }
 
@@ -178,7 +184,7 @@ TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
 TEST_F(EmulatorModuleTest, CreateFileSendsTitleTypeAndParent) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
-  CHttpUrl url(kDriveFilesEndpoint);
+  CHttpUrl url(kGoogleAddresses.Files().c_str());
   CGoogleDocsCreateFileCmd create(&url, 0);
   create.m_title = u"Report.ppdf";
   create.m_parentId = nf::Utf8ToUtf16(root);

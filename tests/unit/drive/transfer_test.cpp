@@ -47,12 +47,8 @@ class TransferTest : public EmulatorModuleTest {
     EmulatorModuleTest::SetUp();
     token_ = SignInDirectly();
   }
-  std::u16string Media(const std::string& id) {
-    return std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id) + u"?alt=media";
-  }
-  std::u16string Upload(const std::string& id) {
-    return u"https://www.googleapis.com/upload/drive/v2/files/" + nf::Utf8ToUtf16(id) + u"?uploadType=media";
-  }
+  std::u16string Media(const std::string& id) { return kGoogleAddresses.Media(nf::Utf8ToUtf16(id)); }
+  std::u16string Upload(const std::string& id) { return kGoogleAddresses.Upload(nf::Utf8ToUtf16(id)); }
   std::string AddPdf(const std::string& title, std::string content) {
     return emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), title, "application/pdf", std::move(content));
   }

@@ -154,7 +154,7 @@ TEST_F(RunnerTest, BodiesAreReadWholeWhateverTheirSize) {
   for (const std::string& content : {exact, large, std::string()}) {
     std::string id = emulator_->AddFile(kUser, root, "body.txt", "text/plain", content);
     std::u16string answer;
-    ASSERT_TRUE(Fetch(std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id) + u"?alt=media", &answer));
+    ASSERT_TRUE(Fetch(kGoogleAddresses.Media(nf::Utf8ToUtf16(id)), &answer));
     EXPECT_EQ(nf::Utf16ToUtf8(answer).size(), content.size());
   }
 }
@@ -166,7 +166,7 @@ TEST_F(RunnerTest, AChunkedAnswerOfOneMebibyteIsReadWhole) {
   std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "big.json", "application/json", json);
   int fault = emulator_->AnswerChunked({"GET", "/drive/v2/files/" + id});
   std::u16string answer;
-  ASSERT_TRUE(Fetch(std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id) + u"?alt=media", &answer));
+  ASSERT_TRUE(Fetch(kGoogleAddresses.Media(nf::Utf8ToUtf16(id)), &answer));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
   EXPECT_EQ(nf::Utf16ToUtf8(answer), json);
 }
