@@ -15,7 +15,7 @@
 #include "platform/kernel/local_memory.h"
 #include "platform/win32/message_box.h"
 #include "sdk/event_tables.h"
-#include "tests/support/module_host_fixture.h"
+#include "tests/support/loaded_module_test.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::u16string ProtectedForm(const std::u16string& token) {
   return u"prot1:" + text;
 }
 
-class StoresThroughHostTest : public nf::test::ModuleHostTest {
+class StoresThroughHostTest : public nf::test::LoadedModuleTest {
  protected:
   void SetUp() override {
     MakeHost();

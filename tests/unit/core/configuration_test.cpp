@@ -10,14 +10,14 @@
 #include "core/lifecycle/app.h"
 #include "core/lifecycle/configuration.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using nf::host::AccountPluginSettings;
 using nf::host::HostOptions;
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
 struct EditionCase {
   const char* name;
@@ -25,7 +25,7 @@ struct EditionCase {
   const char16_t* expectedClientId;
 };
 
-class EditionTest : public InProcessModuleTest, public ::testing::WithParamInterface<EditionCase> {};
+class EditionTest : public LinkedModuleTest, public ::testing::WithParamInterface<EditionCase> {};
 
 TEST_P(EditionTest, ProductNamePicksTheSet) {
   HostOptions options;
@@ -49,11 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Editions, EditionTest,
                                            EditionCase{"other_case", "kavro orrindesk", kSetA}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ConfigurationFileTest : public InProcessModuleTest {
+class ConfigurationFileTest : public LinkedModuleTest {
  protected:
   void TearDown() override {
     unsetenv("NIMBUSFOLIO_CONF");
-    InProcessModuleTest::TearDown();
+    LinkedModuleTest::TearDown();
   }
   std::vector<std::string> ModuleMessages() {
     std::vector<std::string> lines;
@@ -105,7 +105,7 @@ TEST_F(ConfigurationFileTest, ByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_FALSE(Reported("not a setting"));
 }
 
-TEST_F(InProcessModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
+TEST_F(LinkedModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
   StartModule();
   EXPECT_EQ(theApp.m_googleScope, u"https://www.googleapis.com/auth/drive");
   EXPECT_EQ(theApp.m_googleScope.size(), 37u);
@@ -113,7 +113,7 @@ TEST_F(InProcessModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
   EXPECT_EQ(host().plugins().loadRequests(), std::vector<std::u16string>{u"KavroInnerPluginKavroAccountManagement"});
 }
 
-TEST_F(InProcessModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) {
+TEST_F(LinkedModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) {
   MakeHost();
   AccountPluginSettings account;
   account.key = u"user-7";
@@ -128,7 +128,7 @@ TEST_F(InProcessModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) 
   EXPECT_EQ(host().strings().Misuses(), 0);
 }
 
-TEST_F(InProcessModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecondLook) {
+TEST_F(LinkedModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecondLook) {
   MakeHost();
   AccountPluginSettings account;
   account.publishedAtStart = false;
@@ -140,7 +140,7 @@ TEST_F(InProcessModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecond
   EXPECT_EQ(theApp.m_googleScope, u"scope-late");
 }
 
-TEST_F(InProcessModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
+TEST_F(LinkedModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
   MakeHost();
   AccountPluginSettings account;
   account.fallbackKey = u"second";
@@ -152,7 +152,7 @@ TEST_F(InProcessModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
   EXPECT_EQ(theApp.m_googleScope, kDefaultGoogleScope);
 }
 
-TEST_F(InProcessModuleTest, TableWithTooFewEntriesCountsAsAbsent) {
+TEST_F(LinkedModuleTest, TableWithTooFewEntriesCountsAsAbsent) {
   MakeHost();
   AccountPluginSettings account;
   account.key = u"short";

@@ -6,7 +6,7 @@
 #include "core/stores/recent_entry_text.h"
 #include "core/stores/recent_file_store.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::u16string Entry(const std::u16string& account, const std::u16string& id, co
 }
 std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 
-class RecentFileStoreTest : public nf::test::InProcessModuleTest {
+class RecentFileStoreTest : public nf::test::LinkedModuleTest {
  protected:
   // Seeds recent files (oldest first, one second apart) and pinned entries before the module starts.
   void StartWith(const std::vector<std::u16string>& entries, const std::vector<std::u16string>& pinned = {},

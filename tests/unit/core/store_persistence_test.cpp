@@ -5,7 +5,7 @@
 #include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
 #include "platform/dpapi/dpapi.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using nf::test::GoogleRegistry;
 using nf::test::ReadWholeFile;
 
-class StorePersistenceTest : public nf::test::InProcessModuleTest {};
+class StorePersistenceTest : public nf::test::LinkedModuleTest {};
 using nf::test::SameToken;
 
 const std::u16string kToken = u"1//0gSecretRefreshToken-abcdefXYZ";

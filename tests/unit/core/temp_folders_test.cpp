@@ -13,7 +13,7 @@
 #include "platform/base/utf.h"
 #include "platform/kernel/files.h"
 #include "tests/support/foreign_files.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using nf::Utf16ToUtf8;
 using nf::Utf8ToUtf16;
 
-class TempFoldersTest : public nf::test::InProcessModuleTest {
+class TempFoldersTest : public nf::test::LinkedModuleTest {
  protected:
   void SetUp() override {
     StartModule();
@@ -31,7 +31,7 @@ class TempFoldersTest : public nf::test::InProcessModuleTest {
   }
   void TearDown() override {
     tmpdir_.reset();
-    InProcessModuleTest::TearDown();
+    LinkedModuleTest::TearDown();
   }
   std::u16string AccountFolder() { return Utf8ToUtf16(root_ + "/Nimbusfolio-ann@x.com"); }
   std::u16string NumberedFolder(int n) { return AccountFolder() + u"(" + Utf8ToUtf16(std::to_string(n)) + u")"; }

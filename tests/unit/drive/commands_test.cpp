@@ -9,11 +9,11 @@
 #include "cloud/http/http_url.h"
 #include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
 
 namespace {
 
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
 
 std::string U8(const std::u16string& s) { return nf::Utf16ToUtf8(s); }
 
@@ -37,7 +37,7 @@ void ExpectNoSecretsInRequestLines(const std::vector<nf::emu::LoggedRequest>& lo
   }
 }
 
-TEST_F(EmulatorModuleTest, CodeExchangeRefreshRootAndAccount) {
+TEST_F(EmulatorLinkedModuleTest, CodeExchangeRefreshRootAndAccount) {
   std::string code = emulator_->IssueAuthCode(kUser, ClientId(), nf::Utf16ToUtf8(theApp.m_signInRelayUrl));
   COAuthTokenSet tokens;
   ASSERT_EQ(ExchangeAuthorizationCode(nf::Utf8ToUtf16(code), tokens), 1);
@@ -69,7 +69,7 @@ TEST_F(EmulatorModuleTest, CodeExchangeRefreshRootAndAccount) {
   EXPECT_TRUE(host().driver().messageBoxes().empty());
 }
 
-TEST_F(EmulatorModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAccessToken) {
+TEST_F(EmulatorLinkedModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAccessToken) {
   nf::emu::TokenPair pair = emulator_->IssueTokens(kUser, ClientId());
   emulator_->RevokeToken(pair.refreshToken);
   COAuthTokenSet tokens;
@@ -80,7 +80,7 @@ TEST_F(EmulatorModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAcces
   EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
 }
 
-TEST_F(EmulatorModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
+TEST_F(EmulatorLinkedModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
   std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", Trashed());
@@ -109,7 +109,7 @@ TEST_F(EmulatorModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
   EXPECT_TRUE(host().driver().messageBoxes().empty());
 }
 
-TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
+TEST_F(EmulatorLinkedModuleTest, ListingOf2500ItemsComesInThreePages) {
   std::u16string token = SignInDirectly();
   std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Many");
   for (int i = 0; i < 2500; ++i) emulator_->AddFile(kUser, folder, "f" + std::to_string(i) + ".pdf", "application/pdf", "");
@@ -123,7 +123,7 @@ TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
   ExpectNoSecretsInRequestLines(log);
 }
 
-TEST_F(EmulatorModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
+TEST_F(EmulatorLinkedModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
   std::u16string token = SignInDirectly();
   std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Loop");
   std::string page = R"({"items":[],"nextLink":"https://www.googleapis.com/drive/v2/files/?pageToken=same"})";
@@ -135,7 +135,7 @@ TEST_F(EmulatorModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
   EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
 }
 
-TEST_F(EmulatorModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
+TEST_F(EmulatorLinkedModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
   std::u16string token = SignInDirectly();
   emulator_->AnswerWithBody({"GET", "/drive/v2/about"}, 200, "<html><body>Service unavailable</body></html>",
                             "text/html");
@@ -146,7 +146,7 @@ TEST_F(EmulatorModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
   EXPECT_EQ(U8(host().debugOutput().back()).rfind("Error before: [<html>", 0), 0u);
 }
 
-TEST_F(EmulatorModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostics) {
+TEST_F(EmulatorLinkedModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostics) {
   std::u16string token = SignInDirectly();
   std::string page = "<html><pre>GET /drive/v2/about\r\nAuthorization: Bearer " + U8(token) + "\r\n</pre>" +
                      "<p>refresh_token=" + U8(theApp.m_tokens.m_refreshToken) + "</p></html>";
@@ -160,7 +160,7 @@ TEST_F(EmulatorModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostic
   EXPECT_NE(line.find("Bearer REDACTED"), std::string::npos);
 }
 
-TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
+TEST_F(EmulatorLinkedModuleTest, TheTokenGoesOnlyToTheDriveApi) {
   std::u16string token = SignInDirectly();
   emulator_->ClearRequestLog();
   for (const char16_t* address : {u"https://evil.example.com/drive/v2/files/x", u"http://www.googleapis.com/drive/v2/files/x",
@@ -175,7 +175,7 @@ TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
   EXPECT_TRUE(emulator_->RequestLog().empty());
 }
 
-TEST_F(EmulatorModuleTest, CreateFileSendsTitleTypeAndParent) {
+TEST_F(EmulatorLinkedModuleTest, CreateFileSendsTitleTypeAndParent) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
   CHttpUrl url(kDriveFilesEndpoint);

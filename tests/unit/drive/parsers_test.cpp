@@ -8,11 +8,11 @@
 #include "cloud/drive/drive_date.h"
 #include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
 std::u16string U(const std::string& s) { return nf::Utf8ToUtf16(s); }
 
@@ -36,7 +36,7 @@ DriveFolderCache Listing(const std::string& itemsJson) {
   return cache;
 }
 
-TEST_F(InProcessModuleTest, TypeRulesOfItems) {
+TEST_F(LinkedModuleTest, TypeRulesOfItems) {
   StartModule();
   struct Case {
     std::string title, mime;
@@ -68,7 +68,7 @@ TEST_F(InProcessModuleTest, TypeRulesOfItems) {
   EXPECT_TRUE(Listing(ItemJson("Folder", "application/vnd.google-apps.folder"))[u"P"].front().m_isFolder);
 }
 
-TEST_F(InProcessModuleTest, ListingDropsTrashedAndShortcutNamedGoogleFiles) {
+TEST_F(LinkedModuleTest, ListingDropsTrashedAndShortcutNamedGoogleFiles) {
   StartModule();
   DriveFolderCache cache = Listing(
       ItemJson("Notes.gdoc", "application/vnd.google-apps.document") + "," +
@@ -81,7 +81,7 @@ TEST_F(InProcessModuleTest, ListingDropsTrashedAndShortcutNamedGoogleFiles) {
   EXPECT_EQ(titles, (std::vector<std::u16string>{u"Notes.old.gdoc", u"shown", u"plain.gdoc"}));
 }
 
-TEST_F(InProcessModuleTest, ItemFieldsOwnersParentsAndSizes) {
+TEST_F(LinkedModuleTest, ItemFieldsOwnersParentsAndSizes) {
   StartModule();
   CDriveItem big = SingleItem(ItemJson("big.pdf", "application/pdf", R"(,"fileSize":"3000000000")"));
   EXPECT_EQ(big.m_size, 3000000000.0);
@@ -102,7 +102,7 @@ TEST_F(InProcessModuleTest, ItemFieldsOwnersParentsAndSizes) {
   EXPECT_EQ(cache[u"Q"].back().m_id, u"c");
 }
 
-TEST_F(InProcessModuleTest, DatesInTheirThreeForms) {
+TEST_F(LinkedModuleTest, DatesInTheirThreeForms) {
   StartModule();
   setenv("TZ", "UTC", 1);
   tzset();
@@ -128,7 +128,7 @@ TEST_F(InProcessModuleTest, DatesInTheirThreeForms) {
   tzset();
 }
 
-TEST_F(InProcessModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
+TEST_F(LinkedModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
   StartModule();
   std::string page = "<html><body>" + std::string(400, 'x') + "</body></html>";
   CGoogleDocsGetAboutCmd about(nullptr, u"");
@@ -155,7 +155,7 @@ TEST_F(InProcessModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
 }
 
 // A page that echoes the request would put the tokens into the diagnostic line.
-TEST_F(InProcessModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
+TEST_F(LinkedModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
   StartModule();
   theApp.m_tokens.m_accessToken = u"ya29.access-SECRET";
   theApp.m_tokens.m_refreshToken = u"1//refresh-SECRET";

@@ -13,13 +13,13 @@
 #include "cloud/http/http_url.h"
 #include "platform/base/utf.h"
 #include "platform/classlib/file.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
 using nf::test::ReadWholeFile;
 
 constexpr const char* kNetworkError = "downloaded due to a network error";
@@ -41,10 +41,10 @@ std::string Pattern(size_t size) {
   return ::testing::AssertionFailure() << path << " holds " << shown(actual) << ", not " << shown(expected);
 }
 
-class TransferTest : public EmulatorModuleTest {
+class TransferTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
-    EmulatorModuleTest::SetUp();
+    EmulatorLinkedModuleTest::SetUp();
     token_ = SignInDirectly();
   }
   std::u16string Media(const std::string& id) {

@@ -11,11 +11,11 @@
 #include "cloud/http/session_cache.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
 
 namespace {
 
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
 
 class GetCmd : public CHttpRPCCommand {
  public:
@@ -26,17 +26,17 @@ class GetCmd : public CHttpRPCCommand {
   std::u16string headers_;
 };
 
-class AuthenticationTest : public EmulatorModuleTest {
+class AuthenticationTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
-    EmulatorModuleTest::SetUp();
+    EmulatorLinkedModuleTest::SetUp();
     token_ = SignInDirectly();
     nf::ClearCredentialPromptRecords();
   }
   void TearDown() override {
     nf::SetCredentialTargetUnknown(u"www.kavro.com", false);
     nf::SetCredentialPromptFailures(0);
-    EmulatorModuleTest::TearDown();
+    EmulatorLinkedModuleTest::TearDown();
   }
   bool About(bool withIds = false) {
     return Get(u"https://www.googleapis.com/drive/v2/about", BearerHeader(token_), withIds);

@@ -4,18 +4,18 @@
 #include "cloud/http/error_handler.h"
 #include "platform/base/utf.h"
 #include "platform/win32/message_box.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
 struct RecordCase {
   HttpErrorInfo record;
   const char* expectedStart;
 };
 
-TEST_F(InProcessModuleTest, RecordPicksTheMessage) {
+TEST_F(LinkedModuleTest, RecordPicksTheMessage) {
   StartModule();
   const RecordCase cases[] = {
       {{0, 1031, 0, 404, 0}, "The document could not be downloaded due to a server error."},
@@ -40,7 +40,7 @@ TEST_F(InProcessModuleTest, RecordPicksTheMessage) {
   EXPECT_NE(nf::Utf16ToUtf8(boxes[1].text).find("The error code is 12029."), std::string::npos);
 }
 
-TEST_F(InProcessModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
+TEST_F(LinkedModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
   StartModule();
   CHttpErrorHandler once;
   once.ShowError();

@@ -22,11 +22,11 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
 
 namespace {
 
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
 
 // A GET whose answer is read as text.
 class FetchCmd : public CHttpRPCCommand {
@@ -39,10 +39,10 @@ class FetchCmd : public CHttpRPCCommand {
   std::u16string headers_;
 };
 
-class RunnerTest : public EmulatorModuleTest {
+class RunnerTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
-    EmulatorModuleTest::SetUp();
+    EmulatorLinkedModuleTest::SetUp();
     token_ = SignInDirectly();
   }
   // The about request, or the media of a file.
@@ -68,9 +68,9 @@ TEST_F(RunnerTest, SuccessIsOneRequestUnderTheBusyCursor) {
   EXPECT_NE(answer.find(u"ann@example.com"), std::u16string::npos);
   EXPECT_EQ(emulator_->RequestLog().size(), 1u);
   EXPECT_EQ(Boxes(), 0u);
-  ASSERT_GE(host().cursorHistory.size(), 2u);
-  EXPECT_EQ(host().cursorHistory.front(), 9);
-  EXPECT_EQ(host().currentCursorKind, 0);
+  ASSERT_GE(host().world().cursorHistory().size(), 2u);
+  EXPECT_EQ(host().world().cursorHistory().front(), 9);
+  EXPECT_EQ(host().world().cursorKind(), 0);
 }
 
 TEST_F(RunnerTest, ServerErrorsShowTheirMessage) {
