@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/utf.h"
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
 #include "platform/winsock/winsock.h"
 #include "sdk/services/recent_files.h"
+#include "tests/support/debug_output.h"
 #include "tests/support/loaded_module_test.h"
 
 namespace {
@@ -132,9 +132,8 @@ TEST_F(LoadedModuleTest, TeardownReleasesFirstUseObjectsNewestFirstThenLoadTimeV
   StartModule();
   host().Stop();
   std::vector<std::string> lines;
-  for (const auto& line : host().debugOutput()) {
-    std::string text = nf::Utf16ToUtf8(line);
-    if (text.rfind("Nimbusfolio: ", 0) == 0) lines.push_back(text);
+  for (const std::string& line : nf::test::DebugLines(host())) {
+    if (line.rfind("Nimbusfolio: ", 0) == 0) lines.push_back(line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Nimbusfolio: released string localisation handle\n",
                                              "Nimbusfolio: released recent-file store\n",

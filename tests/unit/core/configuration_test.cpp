@@ -9,7 +9,7 @@
 #include "core/host/account_plugin.h"
 #include "core/lifecycle/app.h"
 #include "core/lifecycle/configuration.h"
-#include "platform/base/utf.h"
+#include "tests/support/debug_output.h"
 #include "tests/support/in_process/linked_module_test.h"
 #include "tests/support/scratch_folder.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 using nf::host::AccountPluginSettings;
 using nf::host::HostOptions;
+using nf::test::DebugOutputHas;
 using nf::test::LinkedModuleTest;
 
 struct EditionCase {
@@ -55,17 +56,6 @@ class ConfigurationFileTest : public LinkedModuleTest {
     unsetenv("NIMBUSFOLIO_CONF");
     LinkedModuleTest::TearDown();
   }
-  std::vector<std::string> ModuleMessages() {
-    std::vector<std::string> lines;
-    for (const auto& line : host().debugOutput()) lines.push_back(nf::Utf16ToUtf8(line));
-    return lines;
-  }
-  bool Reported(const std::string& text) {
-    for (const auto& line : ModuleMessages()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
 
   nf::test::ScratchFolder scratch_;
 };
@@ -77,7 +67,8 @@ TEST_F(ConfigurationFileTest, MissingFileIsReportedAndLeavesTheClientSettingsEmp
   EXPECT_TRUE(theApp.m_googleClientId.empty());
   EXPECT_TRUE(theApp.m_googleClientSecret.empty());
   EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
-  EXPECT_TRUE(Reported("Nimbusfolio: warning: cannot read the configuration file /nonexistent/nimbusfolio.conf"));
+  EXPECT_TRUE(
+      DebugOutputHas(host(), "Nimbusfolio: warning: cannot read the configuration file /nonexistent/nimbusfolio.conf"));
 }
 
 TEST_F(ConfigurationFileTest, FileNamedByTheEnvironmentIsReadAndMissingKeysReported) {
@@ -88,8 +79,9 @@ TEST_F(ConfigurationFileTest, FileNamedByTheEnvironmentIsReadAndMissingKeysRepor
   EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
   EXPECT_EQ(theApp.m_googleClientSecret, u"s3cret");
   EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
-  EXPECT_TRUE(Reported("Nimbusfolio: warning: the configuration has no relay_url in [set.A]"));
-  EXPECT_TRUE(Reported("Nimbusfolio: warning: line 5 of the configuration file " + path + " is not a setting"));
+  EXPECT_TRUE(DebugOutputHas(host(), "Nimbusfolio: warning: the configuration has no relay_url in [set.A]"));
+  EXPECT_TRUE(
+      DebugOutputHas(host(), "Nimbusfolio: warning: line 5 of the configuration file " + path + " is not a setting"));
 }
 
 TEST_F(ConfigurationFileTest, ByteOrderMarkAtTheStartIsSkipped) {
@@ -101,8 +93,8 @@ TEST_F(ConfigurationFileTest, ByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
   EXPECT_EQ(theApp.m_googleClientSecret, u"s");
   EXPECT_EQ(theApp.m_signInRelayUrl, u"https://relay.example");
-  EXPECT_FALSE(Reported("[set.A]"));
-  EXPECT_FALSE(Reported("not a setting"));
+  EXPECT_FALSE(DebugOutputHas(host(), "[set.A]"));
+  EXPECT_FALSE(DebugOutputHas(host(), "not a setting"));
 }
 
 TEST_F(LinkedModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {

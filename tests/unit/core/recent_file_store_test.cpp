@@ -7,6 +7,7 @@
 #include "core/stores/recent_file_store.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/linked_module_test.h"
+#include "tests/support/recent_items.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -42,11 +43,7 @@ class RecentFileStoreTest : public nf::test::LinkedModuleTest {
     return Store().AddEntry(account + u" " + kLink + id, title, u"", u"");
   }
   std::vector<nf::host::RecentItem> Items() { return host().recentFiles().Items("Google Drive"); }
-  std::vector<std::u16string> ItemData() {
-    std::vector<std::u16string> data;
-    for (const auto& item : Items()) data.push_back(item.data);
-    return data;
-  }
+  std::vector<std::u16string> ItemData() { return nf::test::RecentItemData(host(), "Google Drive"); }
 };
 
 TEST_F(RecentFileStoreTest, StartUpRegistersTheCategoryAndShowsTheStoredFilesNewestFirst) {

@@ -10,12 +10,9 @@
 #include "core/stores/observer.h"
 #include "core/stores/site_registry.h"
 #include "host/reference_host.h"
+#include "tests/support/settings_keys.h"
 
 namespace nf::test {
-
-inline const std::u16string kSites = u"Google-Docs\\Sites";
-inline const std::u16string kRecent = u"Google-Docs\\RecentFile";
-inline const std::u16string kPinned = u"Google-Docs\\RecentFile\\Pinned";
 
 // Records what each notification showed, and runs an optional action inside Update. Made with a subject,
 // it is attached for its lifetime.

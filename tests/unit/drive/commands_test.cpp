@@ -1,7 +1,6 @@
 // The OAuth and Drive commands against the emulator over HTTPS.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
@@ -9,11 +8,19 @@
 #include "cloud/http/http_url.h"
 #include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/emulator/request_log.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
 using nf::test::EmulatorLinkedModuleTest;
+using nf::test::HasHeader;
+using nf::test::LastDebugLine;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
+using ::testing::StartsWith;
 
 std::string U8(const std::u16string& s) { return nf::Utf16ToUtf8(s); }
 
@@ -21,11 +28,6 @@ nf::emu::FileOptions Trashed() {
   nf::emu::FileOptions options;
   options.trashed = true;
   return options;
-}
-
-bool HasHeader(const nf::emu::LoggedRequest& request, const std::string& name) {
-  return std::any_of(request.headerNames.begin(), request.headerNames.end(),
-                     [&](const std::string& h) { return nf::EqualsIgnoreCase(h, name); });
 }
 
 // No token, code or secret is ever part of a request line.
@@ -76,8 +78,8 @@ TEST_F(EmulatorLinkedModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOl
   tokens.m_accessToken = u"previous";
   EXPECT_EQ(RefreshAccessToken(nf::Utf8ToUtf16(pair.refreshToken), tokens), 0);
   EXPECT_EQ(tokens.m_accessToken, u"previous");
-  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
 TEST_F(EmulatorLinkedModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
@@ -131,8 +133,8 @@ TEST_F(EmulatorLinkedModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
   DriveFolderCache cache;
   EXPECT_FALSE(FetchFolderPages(nf::Utf8ToUtf16(folder), token, cache));
   EXPECT_EQ(emulator_->FaultHits(fault), 2);
-  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
 TEST_F(EmulatorLinkedModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
@@ -142,8 +144,8 @@ TEST_F(EmulatorLinkedModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
   std::u16string email = u"unchanged";
   EXPECT_EQ(GetAccountEmail(token, email), 0);
   EXPECT_EQ(email, u"unchanged");
-  EXPECT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(U8(host().debugOutput().back()).rfind("Error before: [<html>", 0), 0u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(LastDebugLine(host()), StartsWith("Error before: [<html>"));
 }
 
 TEST_F(EmulatorLinkedModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostics) {
@@ -153,7 +155,7 @@ TEST_F(EmulatorLinkedModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiag
   emulator_->AnswerWithBody({"GET", "/drive/v2/about"}, 200, page, "text/html");
   std::u16string email;
   EXPECT_EQ(GetAccountEmail(token, email), 0);
-  std::string line = U8(host().debugOutput().back());
+  std::string line = LastDebugLine(host());
   EXPECT_EQ(line.rfind("Error before: [<html>", 0), 0u);
   EXPECT_EQ(line.find(U8(token)), std::string::npos);
   EXPECT_EQ(line.find(U8(theApp.m_tokens.m_refreshToken)), std::string::npos);

@@ -1,4 +1,5 @@
 // Parsing Google's answers into records, without the network.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -8,11 +9,15 @@
 #include "cloud/drive/drive_date.h"
 #include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
+#include "tests/support/debug_output.h"
 #include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
+using nf::test::LastDebugLine;
 using nf::test::LinkedModuleTest;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::u16string U(const std::string& s) { return nf::Utf8ToUtf16(s); }
 
@@ -139,7 +144,7 @@ TEST_F(LinkedModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
 
   CGoogleDocsGetTokenCmd token(nullptr, u"");
   EXPECT_FALSE(token.ParseResponse(u"{\"access_token\":\"secret-value\","));
-  EXPECT_EQ(nf::Utf16ToUtf8(host().debugOutput().back()).find("secret-value"), std::string::npos);
+  EXPECT_THAT(LastDebugLine(host()), Not(HasSubstr("secret-value")));
   EXPECT_FALSE(token.ParseResponse(u"{\"token_type\":\"Bearer\"}"));
   EXPECT_TRUE(token.ParseResponse(u"{\"ACCESS_TOKEN\":\"t\",\"expires_in\":3599}"));  // keys ignore case
   EXPECT_EQ(token.m_tokens.m_expiresIn, u"3599");
@@ -170,7 +175,7 @@ TEST_F(LinkedModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
   for (const auto& [page, shown] : cases) {
     CGoogleDocsGetAboutCmd about(nullptr, u"");
     EXPECT_FALSE(about.ParseResponse(U(page)));
-    EXPECT_EQ(nf::Utf16ToUtf8(host().debugOutput().back()), "Error before: [" + shown + "]\n");
+    EXPECT_EQ(LastDebugLine(host()), "Error before: [" + shown + "]\n");
   }
 }
 

@@ -1,5 +1,6 @@
 // The request runner against the emulator over HTTPS: statuses, authentication, certificates, resends,
 // reading, and the bounds on what a run retries.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -23,10 +24,15 @@
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
 using nf::test::EmulatorLinkedModuleTest;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // A GET whose answer is read as text.
 class FetchCmd : public CHttpRPCCommand {
@@ -54,8 +60,6 @@ class RunnerTest : public EmulatorLinkedModuleTest {
     if (answer) *answer = command.answer;
     return !command.Failed();
   }
-  std::string Box(size_t i) { return nf::Utf16ToUtf8(host().driver().messageBoxes().at(i).text); }
-  size_t Boxes() { return host().driver().messageBoxes().size(); }
 
   const std::u16string kAbout = u"https://www.googleapis.com/drive/v2/about";
   std::u16string token_;
@@ -67,7 +71,7 @@ TEST_F(RunnerTest, SuccessIsOneRequestUnderTheBusyCursor) {
   ASSERT_TRUE(Fetch(kAbout, &answer));
   EXPECT_NE(answer.find(u"ann@example.com"), std::u16string::npos);
   EXPECT_EQ(emulator_->RequestLog().size(), 1u);
-  EXPECT_EQ(Boxes(), 0u);
+  EXPECT_EQ(MessageBoxCount(host()), 0u);
   ASSERT_GE(host().world().cursorHistory().size(), 2u);
   EXPECT_EQ(host().world().cursorHistory().front(), 9);
   EXPECT_EQ(host().world().cursorKind(), 0);
@@ -77,9 +81,9 @@ TEST_F(RunnerTest, ServerErrorsShowTheirMessage) {
   emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 500, "backendError", 2);
   EXPECT_FALSE(Fetch(kAbout));
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
-  ASSERT_EQ(Boxes(), 2u);
-  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u);
-  EXPECT_NE(Box(1).find("The status code is 500."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 2u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
+  EXPECT_THAT(MessageBoxText(host(), 1), HasSubstr("The status code is 500."));
 }
 
 TEST_F(RunnerTest, A204AnswerIsSuccessWithAnEmptyBody) {
@@ -94,30 +98,30 @@ TEST_F(RunnerTest, A401IsAnsweredOnlyWithASchemeTheSessionKnows) {
   int bearer = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 401, "authError");
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
   EXPECT_EQ(emulator_->FaultHits(bearer), 1);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The status code is 401."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 401."));
 
   // A scheme it knows: sent again with the Windows logon, and the 200 that follows needs no prompt.
   int negotiate = emulator_->ChallengeWith({"GET", "/drive/v2/about"}, "Negotiate");
   EXPECT_TRUE(Fetch(kAbout));
   EXPECT_EQ(emulator_->FaultHits(negotiate), 1);
   EXPECT_TRUE(nf::CredentialPromptRecords().empty());
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
 }
 
 TEST_F(RunnerTest, A407FailsWithoutSendingAgain) {
   int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 407, "proxy", 5);
   EXPECT_FALSE(Fetch(kAbout));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
 }
 
 TEST_F(RunnerTest, A403FailsWithTheServerErrorMessage) {
   int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 403, "insufficientPermissions", 5);
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The status code is 403."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 403."));
 }
 
 TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
@@ -127,23 +131,23 @@ TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
   int always = emulator_->CloseBeforeAnswer({"GET", "/drive/v2/about"}, 10);
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
   EXPECT_EQ(emulator_->FaultHits(always), 1 + kMaxResends);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The error code is 12032."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The error code is 12032."));
 }
 
 TEST_F(RunnerTest, UntrustedCertificateAsksOnceAndTheAnswerHoldsForTheRun) {
   nf::SetWinHttpCaBundle("");  // the system store: the emulator's issuer is unknown there
   host().driver().AnswerMessageBox(IDNO);
   EXPECT_FALSE(Fetch(kAbout));
-  ASSERT_EQ(Boxes(), 1u);  // the question only: No is silent
+  ASSERT_EQ(MessageBoxCount(host()), 1u);  // the question only: No is silent
   EXPECT_EQ(host().driver().messageBoxes()[0].style, 0x34u);
-  EXPECT_EQ(Box(0).rfind("This action requires a secure connection", 0), 0u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("This action requires a secure connection"));
 
   host().driver().AnswerMessageBox(IDYES);
   EXPECT_TRUE(Fetch(kAbout));
-  EXPECT_EQ(Boxes(), 2u);
+  EXPECT_EQ(MessageBoxCount(host()), 2u);
   EXPECT_TRUE(Fetch(kAbout));  // the origin stays trusted: no question
-  EXPECT_EQ(Boxes(), 2u);
+  EXPECT_EQ(MessageBoxCount(host()), 2u);
 }
 
 TEST_F(RunnerTest, BodiesAreReadWholeWhateverTheirSize) {
@@ -246,8 +250,8 @@ TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The error code is 12029."), std::string::npos) << Box(0);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The error code is 12029."));
 }
 
 // A body that gives fewer bytes than it announced, as a file that shrinks while it is sent.
@@ -266,8 +270,8 @@ TEST_F(RunnerTest, AStreamThatEndsEarlyFailsWithoutAStaleError) {
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   SetLastError(ERROR_WINHTTP_LOGIN_FAILURE);  // left behind by some earlier call
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u) << Box(0);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
 TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
@@ -282,7 +286,7 @@ TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
   EXPECT_TRUE(GetHttpRequestRunner().Execute(&outer, &url, &helper, &builder));
   EXPECT_FALSE(body.nestedAccepted_);
   EXPECT_EQ(inner.m_shown, 0);
-  EXPECT_EQ(Boxes(), 0u);
+  EXPECT_EQ(MessageBoxCount(host()), 0u);
   EXPECT_EQ(emulator_->ReadFile(id), std::string(10000, 'r'));
 }
 
