@@ -17,10 +17,10 @@ using nf::test::GoogleRegistry;
 using nf::test::kSites;
 using nf::test::RecordingObserver;
 using nf::test::SameToken;
+using nf::test::Seconds;
 using nf::test::ValueNames;
 using nf::test::WithinOneSecond;
 
-std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 long long Now() { return static_cast<long long>(std::time(nullptr)); }
 
 class PlacesStoreTest : public nf::test::LinkedModuleTest {

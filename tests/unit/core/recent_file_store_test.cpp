@@ -14,6 +14,7 @@ namespace {
 
 using nf::test::kPinned;
 using nf::test::kRecent;
+using nf::test::Seconds;
 using nf::test::ValueNames;
 using nf::test::WithinOneSecond;
 
@@ -21,7 +22,6 @@ const std::u16string kLink = u"https://www.googleapis.com/drive/v2/files/";
 std::u16string Entry(const std::u16string& account, const std::u16string& id, const std::u16string& title) {
   return account + u" " + kLink + id + u"/" + title;
 }
-std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 
 class RecentFileStoreTest : public nf::test::LinkedModuleTest {
  protected:

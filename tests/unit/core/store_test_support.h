@@ -10,6 +10,7 @@
 #include "core/stores/observer.h"
 #include "core/stores/site_registry.h"
 #include "host/reference_host.h"
+#include "platform/base/utf.h"
 #include "tests/support/settings_keys.h"
 
 namespace nf::test {
@@ -40,6 +41,9 @@ struct RecordingObserver : CObserver {
  private:
   CSubject* subject_ = nullptr;
 };
+
+// A time in seconds as the stores write it into value names.
+inline std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 
 inline std::vector<std::u16string> ValueNames(nf::host::ReferenceHost& host, const std::u16string& key) {
   std::vector<std::u16string> names;

@@ -3,11 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -24,10 +19,12 @@
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
 
+using nf::test::ClosedPort;
 using nf::test::EmulatorLinkedModuleTest;
 using nf::test::MessageBoxCount;
 using nf::test::MessageBoxText;
@@ -227,19 +224,6 @@ class StreamBuilder : public CRPCpkgBuilder {
  private:
   TextBody& body_;
 };
-
-// A loopback port on which nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   nf::SetWinHttpConnectTo("www.googleapis.com:443:127.0.0.1:" + std::to_string(ClosedPort()));

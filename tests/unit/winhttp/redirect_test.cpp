@@ -5,6 +5,7 @@
 #include <future>
 
 #include "tests/support/emulator/request_log.h"
+#include "tests/support/loopback_port.h"
 #include "tests/unit/winhttp/loopback_server.h"
 #include "tests/unit/winhttp/winhttp_fixture.h"
 
