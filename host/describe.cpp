@@ -17,7 +17,7 @@ std::string Hex(uint64_t value) {
 }  // namespace
 
 std::string DescribePlugin(const ReferenceHost& host) {
-  const ReferenceHost::LifeCycle& life = host.lifeCycle();
+  const LifeCycleResults& life = host.lifeCycle();
   std::ostringstream out;
   out << "Plug-in " << life.innerName << " (\"" << Utf16ToUtf8(life.title) << "\")\n";
   out << "  SDK version: " << life.sdkVersionText << " (declared " << Hex(static_cast<uint32_t>(life.sdkVersion))
@@ -27,7 +27,7 @@ std::string DescribePlugin(const ReferenceHost& host) {
       << life.exportResult << ", load " << life.loadResult << ", init "
       << (life.initResult ? std::to_string(*life.initResult) : std::string("not called")) << "\n";
   out << "Published function tables:\n";
-  for (const auto& rec : host.hfts()) {
+  for (const auto& rec : host.registrations().hfts()) {
     if (!rec->published) continue;
     size_t set = 0;
     for (HostProc p : rec->entries) set += p != nullptr;
@@ -35,7 +35,7 @@ std::string DescribePlugin(const ReferenceHost& host) {
         << " set\n";
   }
   out << "Registered event tables:\n";
-  for (const RegisteredTable& t : host.tables()) {
+  for (const RegisteredTable& t : host.registrations().tables()) {
     out << "  " << t.kind << ": " << t.size << " bytes, handlers at";
     bool any = false;
     for (size_t k = 1; k < t.slots.size(); ++k) {

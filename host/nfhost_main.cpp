@@ -113,6 +113,6 @@ int main(int argc, char** argv) {
   }
   std::printf("Unloaded: unload callback returned %d; host handles still live: %zu strings, %zu localisation\n",
               host.lifeCycle().unloadResult, host.strings().LiveByteCount() + host.strings().LiveWideCount(),
-              host.LiveLangCount());
+              host.registrations().LiveLangCount());
   return 0;
 }

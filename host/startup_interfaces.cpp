@@ -7,26 +7,25 @@ namespace nf::host {
 
 namespace {
 ReferenceHost& Host() { return ReferenceHost::Current(); }
+ModuleLifeCycle& Life() { return Host().moduleLifeCycle(); }
 
 void SetHandshakeCallback(HostSetupInterface*, HostHandshakeCallback callback) {
-  Host().handshakeCallback = callback;
-  Host().mutableLifeCycle().handshakeCallbackSet = callback != nullptr;
+  Life().SetHandshakeCallback(callback);
 }
 HostHftManager* GetHftManager() { return Host().manager(); }
 HostPluginId GetPluginId(HostSetupInterface*) { return Host().pluginId(); }
-void SetSdkVersion(HostSetupInterface*, int32_t version) { Host().mutableLifeCycle().sdkVersion = version; }
+void SetSdkVersion(HostSetupInterface*, int32_t version) { Life().SetSdkVersion(version); }
 
 void SetNames(HostHandshakeInterface*, const char* innerName, const char16_t* title) {
-  Host().mutableLifeCycle().innerName = innerName ? innerName : "";
-  Host().mutableLifeCycle().title = title ? title : u"";
+  Life().SetNames(innerName, title);
 }
-void SetExportCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().exportCallback = callback; }
-void SetLoadCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().loadCallback = callback; }
-void SetInitCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().initCallback = callback; }
-void SetUnloadCallback(HostHandshakeInterface*, HostPluginCallback callback) { Host().unloadCallback = callback; }
+void SetExportCallback(HostHandshakeInterface*, HostPluginCallback callback) { Life().SetExportCallback(callback); }
+void SetLoadCallback(HostHandshakeInterface*, HostPluginCallback callback) { Life().SetLoadCallback(callback); }
+void SetInitCallback(HostHandshakeInterface*, HostPluginCallback callback) { Life().SetInitCallback(callback); }
+void SetUnloadCallback(HostHandshakeInterface*, HostPluginCallback callback) { Life().SetUnloadCallback(callback); }
 // The host keeps its own copy: the module's table need not outlive the call.
 void SetHandshakeEventTable(HostHandshakeInterface*, const void* table) {
-  if (table) Host().AddTable("handshake", table);
+  if (table) Host().registrations().AddTable("handshake", table);
 }
 
 HostProc GetEntry(int32_t category, int32_t selector, HostPluginId plugin) {

@@ -69,8 +69,8 @@ HostProc Proc(F function) {
 }
 
 void Publish(const char* name, int32_t version, const std::map<int32_t, HostProc>& entries, int32_t count) {
-  HostHft table = Host().NewHft(count);
-  HostHftRec* rec = Host().Hft(table);
+  HostHft table = Host().registrations().NewHft(count);
+  HostHftRec* rec = Host().registrations().Hft(table);
   rec->name = name;
   rec->version = version;
   for (const auto& [index, function] : entries) {

@@ -19,21 +19,21 @@ void GetProductName(HostByteString* out) {
 void GetTitle(HostWideString out) {
   if (HostWideStringRec* rec = Host().strings().Wide(out)) rec->text = Host().options().appTitle;
 }
-HWND GetMainWindow() { return Host().MainWindow(); }
+HWND GetMainWindow() { return Host().world().MainWindow(); }
 
 int32_t RegisterAppEventTable(const void* table) {
   if (!table) return 0;
-  Host().AddTable("app", table);
+  Host().registrations().AddTable("app", table);
   return 1;
 }
 int32_t RegisterDocEventTable(const void* table) {
   if (!table) return 0;
-  Host().AddTable("doc", table);
+  Host().registrations().AddTable("doc", table);
   return 1;
 }
 int32_t RegisterMessageFilter(const void* table) {
   if (!table) return 0;
-  Host().AddTable("filter", table);
+  Host().registrations().AddTable("filter", table);
   return 1;
 }
 int32_t IsRibbonUi() { return Host().options().ribbonUi ? 1 : 0; }

@@ -7,8 +7,8 @@ namespace nf::host {
 namespace {
 ReferenceHost& Host() { return ReferenceHost::Current(); }
 
-HostRegistration RegisterPlaceEvents(const void* table) { return Host().RegisterTableWithHandle("place", table); }
-void UnregisterPlaceEvents(HostRegistration handle) { Host().UnregisterTable(handle); }
+HostRegistration RegisterPlaceEvents(const void* table) { return Host().registrations().RegisterTableWithHandle("place", table); }
+void UnregisterPlaceEvents(HostRegistration handle) { Host().registrations().UnregisterTable(handle); }
 }  // namespace
 
 void ProvideFilePageServices(ServiceRegistry& registry) {

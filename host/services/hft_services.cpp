@@ -5,12 +5,12 @@
 
 namespace nf::host {
 namespace {
-ReferenceHost& Host() { return ReferenceHost::Current(); }
+ModuleRegistrations& Tables() { return ReferenceHost::Current().registrations(); }
 
-HostHft New(int32_t entryCount) { return Host().NewHft(entryCount); }
+HostHft New(int32_t entryCount) { return Tables().NewHft(entryCount); }
 
 int32_t Publish(const char* name, int32_t version, HostHft table) {
-  HostHftRec* rec = Host().Hft(table);
+  HostHftRec* rec = Tables().Hft(table);
   if (!rec || !name) return 0;
   rec->name = name;
   rec->version = version;
@@ -18,10 +18,10 @@ int32_t Publish(const char* name, int32_t version, HostHft table) {
   return 1;
 }
 
-HostHft Find(const char* name, int32_t version) { return name ? Host().FindPublishedHft(name, version) : nullptr; }
+HostHft Find(const char* name, int32_t version) { return name ? Tables().FindPublishedHft(name, version) : nullptr; }
 
 int32_t SetEntry(HostHft table, int32_t index, HostProc function) {
-  HostHftRec* rec = Host().Hft(table);
+  HostHftRec* rec = Tables().Hft(table);
   if (!rec || index < 0 || static_cast<size_t>(index) >= rec->entries.size()) return 0;
   rec->entries[index] = function;
   return 1;
@@ -29,7 +29,7 @@ int32_t SetEntry(HostHft table, int32_t index, HostProc function) {
 
 // A table with fewer entries hands back null, as the real host does.
 HostProc GetEntry(HostHft table, int32_t index) {
-  HostHftRec* rec = Host().Hft(table);
+  HostHftRec* rec = Tables().Hft(table);
   if (!rec || index < 0 || static_cast<size_t>(index) >= rec->entries.size()) return nullptr;
   return rec->entries[index];
 }

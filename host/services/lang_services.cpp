@@ -11,17 +11,17 @@ namespace nf::host {
 namespace {
 ReferenceHost& Host() { return ReferenceHost::Current(); }
 
-HostLang RegisterModule(HINSTANCE module) { return module ? Host().NewLang(module) : nullptr; }
-void UnregisterModule(HostLang handle) { Host().DestroyLang(handle); }
+HostLang RegisterModule(HINSTANCE module) { return module ? Host().registrations().NewLang(module) : nullptr; }
+void UnregisterModule(HostLang handle) { Host().registrations().DestroyLang(handle); }
 void SetLanguage(HostLang handle, int32_t language) {
-  if (HostLangRec* rec = Host().Lang(handle)) rec->language = language;
+  if (HostLangRec* rec = Host().registrations().Lang(handle)) rec->language = language;
 }
 int32_t GetUiLanguage() { return Host().options().uiLanguage; }
 
 // The string from the module's own table (found through its instance handle), in bytes without a
 // terminator; with a buffer, at most bufferBytes of it are copied.
 int32_t LoadString(HostLang handle, int32_t id, char16_t* buffer, int32_t bufferBytes) {
-  HostLangRec* rec = Host().Lang(handle);
+  HostLangRec* rec = Host().registrations().Lang(handle);
   if (!rec) return 0;
   std::u16string text;
   auto overridden = Host().stringOverrides().find(id);
@@ -41,9 +41,10 @@ int32_t LoadString(HostLang handle, int32_t id, char16_t* buffer, int32_t buffer
 }
 // The host records the request and applies the texts it has for the template's controls.
 void TranslateDialog(HostLang handle, HWND dialog, int32_t templateId) {
-  Host().translatedDialogs.push_back(DialogLocalisation{handle, dialog, templateId});
-  auto texts = Host().dialogTranslations.find(templateId);
-  if (texts == Host().dialogTranslations.end()) return;
+  Host().registrations().RecordTranslatedDialog(DialogLocalisation{handle, dialog, templateId});
+  auto& translations = Host().dialogTranslations();
+  auto texts = translations.find(templateId);
+  if (texts == translations.end()) return;
   for (const auto& [controlId, text] : texts->second) {
     SetWindowTextW(controlId ? GetDlgItem(dialog, controlId) : dialog, text.c_str());
   }

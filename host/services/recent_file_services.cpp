@@ -12,8 +12,8 @@ std::basic_string<Char> Text(const Char* text) {
   return text ? std::basic_string<Char>(text) : std::basic_string<Char>();
 }
 
-HostRegistration RegisterProvider(const void* table) { return Host().RegisterTableWithHandle("recent-provider", table); }
-void UnregisterProvider(HostRegistration handle) { Host().UnregisterTable(handle); }
+HostRegistration RegisterProvider(const void* table) { return Host().registrations().RegisterTableWithHandle("recent-provider", table); }
+void UnregisterProvider(HostRegistration handle) { Host().registrations().UnregisterTable(handle); }
 
 int32_t AddItem(const char* category, const char16_t* data, const char16_t* display, const char16_t* second,
                 HostRecentItemClickHandler onClick, int32_t sixth, int32_t pinned, int32_t eighth) {

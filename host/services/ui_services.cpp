@@ -11,14 +11,13 @@ ReferenceHost& Host() { return ReferenceHost::Current(); }
 HostCursor GetCursor(int32_t kind) { return reinterpret_cast<HostCursor>(static_cast<intptr_t>(0x100 + kind)); }
 void SetCursor(HostCursor cursor) {
   int32_t kind = static_cast<int32_t>(reinterpret_cast<intptr_t>(cursor) - 0x100);
-  Host().currentCursorKind = kind;
-  Host().cursorHistory.push_back(kind);
+  Host().world().ShowCursor(kind);
 }
 
 int32_t MessageBox(const char16_t* text, uint32_t style, const char16_t* caption, int32_t, HWND parent) {
   return Host().driver().MessageBox(text ? text : u"", style, caption ? caption : u"", parent);
 }
-void PrepareDialog(HWND dialog) { Host().preparedDialogs.push_back(dialog); }
+void PrepareDialog(HWND dialog) { Host().registrations().RecordPreparedDialog(dialog); }
 }  // namespace
 
 void ProvideUiServices(ServiceRegistry& registry) {

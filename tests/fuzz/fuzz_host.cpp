@@ -6,7 +6,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "tests/fuzz/fuzz_target.h"
-#include "tests/support/in_process/in_process_attach.h"
+#include "tests/support/in_process/attach_linked_module.h"
 #include "tests/support/test_profile.h"
 
 namespace nf::fuzz {
@@ -21,7 +21,7 @@ struct HostedModule {
   HostedModule() {
     nf::test::UseTestProfile(profile, options);
     host = std::make_unique<nf::host::ReferenceHost>(options);
-    nf::test::AttachModuleInProcess(*host);
+    nf::test::AttachLinkedModule(*host);
     if (!host->Start()) {
       std::fprintf(stderr, "fuzz: the reference host did not start the module\n");
       std::abort();

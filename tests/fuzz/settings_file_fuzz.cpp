@@ -13,6 +13,7 @@
 #include "host/settings_store.h"
 #include "platform/base/utf.h"
 #include "tests/fuzz/fuzz_target.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // A reference host with the module attached, started as the host starts it, with the test's own
-// profile. Subclasses choose how the module is attached: loaded from its file or linked in-process.
+// profile. Subclasses choose how the module is attached: LoadedModuleTest loads the built .xpn,
+// LinkedModuleTest (tests/support/in_process/) runs the module's objects linked into the test program.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -9,6 +9,8 @@
 
 #include <thread>
 
+#include "tests/support/files.h"
+
 extern char** environ;
 
 namespace nf::test {

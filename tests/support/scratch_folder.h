@@ -35,7 +35,4 @@ class ScopedEnvironment {
   std::string oldValue_;
 };
 
-// Reads a whole file; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
-
 }  // namespace nf::test

@@ -1,8 +1,5 @@
 #include "tests/support/settings_text.h"
 
-#include <algorithm>
-#include <filesystem>
-
 namespace nf::test {
 
 std::string SettingsText(const std::string& keys) {
@@ -16,13 +13,6 @@ std::string TwoAccountsWith(const std::string& between) {
       between +
       "[\"1700000001@bob@example.com\", \"prot1:bb\"]]},"
       "{\"path\": \"Google-Docs\\\\Sites\\\\bob@example.com\", \"values\": [[\"1700000002@Work\", \"link\"]]}");
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 }  // namespace nf::test

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace nf::test {
 
@@ -11,7 +10,5 @@ std::string SettingsText(const std::string& keys);
 // Two accounts (ann@example.com, bob@example.com) as the module keeps them, with one recent folder of
 // bob's; `between` goes between the two accounts' values, e.g. an entry of the wrong kind.
 std::string TwoAccountsWith(const std::string& between);
-// The names in a folder, sorted.
-std::vector<std::string> FolderEntries(const std::string& folder);
 
 }  // namespace nf::test

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/utf.h"
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
 #include "platform/winsock/winsock.h"
 #include "sdk/services/recent_files.h"
-#include "tests/support/module_host_fixture.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/loaded_module_test.h"
 
 namespace {
 
 using nf::host::HostOptions;
-using nf::test::ModuleHostTest;
+using nf::test::LoadedModuleTest;
 
 std::vector<std::string> TableKinds(const nf::host::ReferenceHost& host) {
   std::vector<std::string> kinds;
-  for (const auto& t : host.tables()) kinds.push_back(t.kind);
+  for (const auto& t : host.registrations().tables()) kinds.push_back(t.kind);
   return kinds;
 }
 
@@ -32,7 +32,7 @@ struct NotReadyCase {
   bool filePage;
 };
 
-class PainterNotReadyTest : public ModuleHostTest, public ::testing::WithParamInterface<NotReadyCase> {};
+class PainterNotReadyTest : public LoadedModuleTest, public ::testing::WithParamInterface<NotReadyCase> {};
 
 TEST_P(PainterNotReadyTest, InitFailsRegistersNothingAndUnloadStillReleases) {
   HostOptions options;
@@ -42,12 +42,12 @@ TEST_P(PainterNotReadyTest, InitFailsRegistersNothingAndUnloadStillReleases) {
   EXPECT_EQ(host().lifeCycle().initResult, 0);
   EXPECT_EQ(TableKinds(host()), std::vector<std::string>{"handshake"});
   EXPECT_EQ(nf::GetWinsockCounters().startups, 1);
-  EXPECT_EQ(host().LiveLangCount(), 1u);
+  EXPECT_EQ(host().registrations().LiveLangCount(), 1u);
 
   host().Stop();
   EXPECT_EQ(host().lifeCycle().unloadResult, 1);
   EXPECT_EQ(nf::GetWinsockCounters().cleanups, 1);
-  EXPECT_EQ(host().LiveLangCount(), 0u);
+  EXPECT_EQ(host().registrations().LiveLangCount(), 0u);
   EXPECT_EQ(nf::GetComCounters().initializes, 0);
   EXPECT_EQ(nf::GetComCounters().uninitializes, 0);
   EXPECT_FALSE(Looked(host(), HostRecentFileUnregisterProvider::category, HostRecentFileUnregisterProvider::selector));
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, PainterNotReadyTest,
                                            NotReadyCase{"no_file_page", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModuleHostTest, HostSwitchOffInitSucceedsWithNothingRegistered) {
+TEST_F(LoadedModuleTest, HostSwitchOffInitSucceedsWithNothingRegistered) {
   HostOptions options;
   options.pluginDisabled = true;
   StartModule(options);
@@ -71,14 +71,14 @@ TEST_F(ModuleHostTest, HostSwitchOffInitSucceedsWithNothingRegistered) {
   EXPECT_EQ(nf::GetWinsockCounters().cleanups, 1);
 }
 
-TEST_F(ModuleHostTest, RegisteredInitMakesEveryTableWithItsSize) {
+TEST_F(LoadedModuleTest, RegisteredInitMakesEveryTableWithItsSize) {
   StartModule();
   EXPECT_EQ(host().lifeCycle().initResult, 1);
   EXPECT_EQ(TableKinds(host()),
             (std::vector<std::string>{"handshake", "place", "app", "filter", "doc", "recent-provider"}));
   const std::pair<const char*, uint32_t> sizes[] = {{"place", 40},  {"app", 456},            {"filter", 32},
                                                     {"doc", 784},   {"recent-provider", 32}};
-  for (auto [kind, size] : sizes) EXPECT_EQ(host().FindTable(kind)->size, size) << kind;
+  for (auto [kind, size] : sizes) EXPECT_EQ(host().registrations().FindTable(kind)->size, size) << kind;
   EXPECT_EQ(nf::GetWinsockCounters().lastVersion, 0x0202);
   EXPECT_EQ(nf::GetComCounters().initializes, 1);
   EXPECT_EQ(nf::GetClassLibCounters().controlContainerEnabled, 1);
@@ -90,19 +90,19 @@ TEST_F(ModuleHostTest, RegisteredInitMakesEveryTableWithItsSize) {
   EXPECT_FALSE(*consumed);
 }
 
-TEST_F(ModuleHostTest, UnloadUnregistersTheRecentProviderWhileItsTableStillExists) {
+TEST_F(LoadedModuleTest, UnloadUnregistersTheRecentProviderWhileItsTableStillExists) {
   StartModule();
   host().Stop();
-  const nf::host::RegisteredTable* provider = host().FindTable("recent-provider");
+  const nf::host::RegisteredTable* provider = host().registrations().FindTable("recent-provider");
   ASSERT_NE(provider, nullptr);
   EXPECT_FALSE(provider->registered);
   EXPECT_EQ(provider->sizeAtUnregistration, 32u);
   EXPECT_EQ(nf::GetComCounters().uninitializes, 1);
   // The painter gives up its place table at teardown.
-  EXPECT_EQ(host().FindTable("place")->sizeAtUnregistration, 40u);
+  EXPECT_EQ(host().registrations().FindTable("place")->sizeAtUnregistration, 40u);
 }
 
-TEST_F(ModuleHostTest, RecreatePainterAfterFailedInitRegistersNothing) {
+TEST_F(LoadedModuleTest, RecreatePainterAfterFailedInitRegistersNothing) {
   HostOptions options;
   options.ribbonUi = false;
   StartModule(options);
@@ -117,24 +117,23 @@ TEST_F(ModuleHostTest, RecreatePainterAfterFailedInitRegistersNothing) {
   EXPECT_EQ(nf::GetComCounters().initializes, 0);
 }
 
-TEST_F(ModuleHostTest, NoHostHandleLeakedOrMisusedAfterTeardown) {
+TEST_F(LoadedModuleTest, NoHostHandleLeakedOrMisusedAfterTeardown) {
   StartModule();
   host().Stop();
   EXPECT_EQ(host().strings().LiveByteCount(), 0u);
   EXPECT_EQ(host().strings().LiveWideCount(), 0u);
   EXPECT_EQ(host().strings().Misuses(), 0);
-  EXPECT_EQ(host().LiveLangCount(), 0u);
-  EXPECT_EQ(host().LangMisuses(), 0);
+  EXPECT_EQ(host().registrations().LiveLangCount(), 0u);
+  EXPECT_EQ(host().registrations().LangMisuses(), 0);
   EXPECT_TRUE(host().services().UnknownRequests().empty());
 }
 
-TEST_F(ModuleHostTest, TeardownReleasesFirstUseObjectsNewestFirstThenLoadTimeValues) {
+TEST_F(LoadedModuleTest, TeardownReleasesFirstUseObjectsNewestFirstThenLoadTimeValues) {
   StartModule();
   host().Stop();
   std::vector<std::string> lines;
-  for (const auto& line : host().debugOutput()) {
-    std::string text = nf::Utf16ToUtf8(line);
-    if (text.rfind("Nimbusfolio: ", 0) == 0) lines.push_back(text);
+  for (const std::string& line : nf::test::DebugLines(host())) {
+    if (line.rfind("Nimbusfolio: ", 0) == 0) lines.push_back(line);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Nimbusfolio: released string localisation handle\n",
                                              "Nimbusfolio: released recent-file store\n",
@@ -144,7 +143,7 @@ TEST_F(ModuleHostTest, TeardownReleasesFirstUseObjectsNewestFirstThenLoadTimeVal
                                              "Nimbusfolio: load-time values released\n"}));
 }
 
-TEST_F(ModuleHostTest, NoHandlerIsCalledAfterTheUnloadCallback) {
+TEST_F(LoadedModuleTest, NoHandlerIsCalledAfterTheUnloadCallback) {
   StartModule();
   host().Stop();
   auto result = host().CallHandler<HostHandshakeEventTable::RecreatePainterHandler>(
@@ -154,7 +153,7 @@ TEST_F(ModuleHostTest, NoHandlerIsCalledAfterTheUnloadCallback) {
   host_.reset();  // the guard was exercised on purpose
 }
 
-TEST_F(ModuleHostTest, EachLoadStartsAfresh) {
+TEST_F(LoadedModuleTest, EachLoadStartsAfresh) {
   StartModule();
   host().Stop();
   ASSERT_TRUE(host().Load(NF_MODULE_PATH));

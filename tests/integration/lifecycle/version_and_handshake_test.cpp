@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "tests/support/module_host_fixture.h"
+#include "tests/support/loaded_module_test.h"
 
 namespace {
 
 using nf::host::HostOptions;
-using nf::test::ModuleHostTest;
+using nf::test::LoadedModuleTest;
 
 struct VersionCase {
   const char* name;
@@ -22,7 +22,7 @@ struct VersionCase {
   int32_t handshakeResult;
 };
 
-class VersionTest : public ModuleHostTest, public ::testing::WithParamInterface<VersionCase> {};
+class VersionTest : public LoadedModuleTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionTest, EntryClampsAndCallbacksAcceptOnlyTheirVersion) {
   const VersionCase& c = GetParam();
@@ -44,7 +44,7 @@ TEST_P(VersionTest, EntryClampsAndCallbacksAcceptOnlyTheirVersion) {
     EXPECT_EQ(life.sdkVersion, 0);
   }
   if (c.handshakeResult == 0) {
-    EXPECT_TRUE(host().tables().empty());
+    EXPECT_TRUE(host().registrations().tables().empty());
     EXPECT_TRUE(life.innerName.empty());
     EXPECT_FALSE(life.initResult.has_value());
   }
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"handshake_with_other_version", 0x10000, {}, 0xFFFF, 0x10000, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModuleHostTest, HandshakeGivesNamesSdkVersionAndPublishesFiveEntries) {
+TEST_F(LoadedModuleTest, HandshakeGivesNamesSdkVersionAndPublishesFiveEntries) {
   StartModule();
   const auto& life = host().lifeCycle();
   EXPECT_EQ(life.innerName, "KavroInnerPluginNimbusfolio");
@@ -69,26 +69,26 @@ TEST_F(ModuleHostTest, HandshakeGivesNamesSdkVersionAndPublishesFiveEntries) {
   EXPECT_EQ(life.exportResult, 1);
   EXPECT_EQ(life.loadResult, 1);
 
-  HostHft table = host().FindPublishedHft("Nimbusfolio Extension HFT", 1);
+  HostHft table = host().registrations().FindPublishedHft("Nimbusfolio Extension HFT", 1);
   ASSERT_NE(table, nullptr);
-  const HostHftRec* rec = host().Hft(table);
+  const HostHftRec* rec = host().registrations().Hft(table);
   ASSERT_EQ(rec->entries.size(), 5u);
   for (HostProc entry : rec->entries) EXPECT_NE(entry, nullptr);
 }
 
-TEST_F(ModuleHostTest, HandshakeTableAsTheHostReceivesIt) {
+TEST_F(LoadedModuleTest, HandshakeTableAsTheHostReceivesIt) {
   StartModule();
-  const nf::host::RegisteredTable* table = host().FindTable("handshake");
+  const nf::host::RegisteredTable* table = host().registrations().FindTable("handshake");
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->size, 80u);
   for (uint32_t offset : {8u, 16u, 24u, 32u, 40u, 48u, 64u}) EXPECT_NE(table->slots[offset / 8], 0u) << offset;
   for (uint32_t offset : {56u, 72u}) EXPECT_EQ(table->slots[offset / 8], 0u) << offset;
   // The no-op slots do nothing and change nothing the host can see.
-  size_t tablesBefore = host().tables().size();
+  size_t tablesBefore = host().registrations().tables().size();
   for (uint32_t offset : {8u, 16u, 24u, 32u, 48u}) {
     EXPECT_TRUE(host().CallHandler<HostHandshakeEventTable::NoOpHandler>("handshake", offset).has_value());
   }
-  EXPECT_EQ(host().tables().size(), tablesBefore);
+  EXPECT_EQ(host().registrations().tables().size(), tablesBefore);
   // The module's own table stays valid after the call, not only the host's copy.
   EXPECT_EQ(HostEventTableSize(table->table), 80u);
 }

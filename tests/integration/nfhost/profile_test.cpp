@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/profile_lock.h"
+#include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/settings_text.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "emulator/drive_emulator.h"
+#include "tests/support/loopback_port.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -31,19 +32,6 @@ bool Accepts(int port) {
   bool connected = ::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(sock);
   return connected;
-}
-
-// A port nobody listens on just now.
-int FreePort() {
-  int sock = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(sock);
-  return ntohs(address.sin_port);
 }
 
 // What follows the label on its line of the output.
@@ -78,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedEmulator, ::testing::Values(SIGTERM, SI
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(EmulatorProgram, ListensOnTheGivenPort) {
-  int port = FreePort();
+  int port = nf::test::ClosedPort();
   RunningProgram emulator("drive-emulator", {"--no-demo", "--port", std::to_string(port)});
   ASSERT_TRUE(emulator.WaitForOutput(kReady)) << emulator.Wait().err;
   EXPECT_NE(emulator.Output().find("listening on 127.0.0.1:" + std::to_string(port) + "\n"), std::string::npos)

@@ -15,13 +15,17 @@
 #include "platform/kernel/local_memory.h"
 #include "platform/win32/message_box.h"
 #include "sdk/event_tables.h"
-#include "tests/support/module_host_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/loaded_module_test.h"
+#include "tests/support/recent_items.h"
+#include "tests/support/settings_keys.h"
 
 namespace {
 
-const std::u16string kSites = u"Google-Docs\\Sites";
-const std::u16string kRecent = u"Google-Docs\\RecentFile";
-const std::u16string kPinned = u"Google-Docs\\RecentFile\\Pinned";
+using nf::test::kPinned;
+using nf::test::kRecent;
+using nf::test::kSites;
+
 const std::u16string kAnnFile = u"ann@x.com https://www.googleapis.com/drive/v2/files/A1/Budget/2024.pdf";
 const std::u16string kBobFile = u"bob@y.org https://www.googleapis.com/drive/v2/files/B1/notes.pdf";
 // A token an earlier version stored in the clear.
@@ -48,7 +52,7 @@ std::u16string ProtectedForm(const std::u16string& token) {
   return u"prot1:" + text;
 }
 
-class StoresThroughHostTest : public nf::test::ModuleHostTest {
+class StoresThroughHostTest : public nf::test::LoadedModuleTest {
  protected:
   void SetUp() override {
     MakeHost();
@@ -60,11 +64,7 @@ class StoresThroughHostTest : public nf::test::ModuleHostTest {
     s.SetString(kRecent, u"1600000001", kBobFile);
     StartModule();
   }
-  std::vector<std::u16string> Items() {
-    std::vector<std::u16string> data;
-    for (const auto& item : host().recentFiles().Items("Google Drive")) data.push_back(item.data);
-    return data;
-  }
+  std::vector<std::u16string> Items() { return nf::test::RecentItemData(host(), "Google Drive"); }
   std::string ShowStores() {
     std::string command = "NF_DPAPI_FOLDER='" + profile().keyFolder() + "' " + std::string(NF_BIN_DIR) +
                           "/nfhost --show-stores --profile '" + profile().profileFolder() + "'";

@@ -9,15 +9,16 @@
 #include "core/host/account_plugin.h"
 #include "core/lifecycle/app.h"
 #include "core/lifecycle/configuration.h"
-#include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 using nf::host::AccountPluginSettings;
 using nf::host::HostOptions;
-using nf::test::InProcessModuleTest;
+using nf::test::DebugOutputHas;
+using nf::test::LinkedModuleTest;
 
 struct EditionCase {
   const char* name;
@@ -25,7 +26,7 @@ struct EditionCase {
   const char16_t* expectedClientId;
 };
 
-class EditionTest : public InProcessModuleTest, public ::testing::WithParamInterface<EditionCase> {};
+class EditionTest : public LinkedModuleTest, public ::testing::WithParamInterface<EditionCase> {};
 
 TEST_P(EditionTest, ProductNamePicksTheSet) {
   HostOptions options;
@@ -49,22 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Editions, EditionTest,
                                            EditionCase{"other_case", "kavro orrindesk", kSetA}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ConfigurationFileTest : public InProcessModuleTest {
+class ConfigurationFileTest : public LinkedModuleTest {
  protected:
   void TearDown() override {
     unsetenv("NIMBUSFOLIO_CONF");
-    InProcessModuleTest::TearDown();
-  }
-  std::vector<std::string> ModuleMessages() {
-    std::vector<std::string> lines;
-    for (const auto& line : host().debugOutput()) lines.push_back(nf::Utf16ToUtf8(line));
-    return lines;
-  }
-  bool Reported(const std::string& text) {
-    for (const auto& line : ModuleMessages()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
+    LinkedModuleTest::TearDown();
   }
 
   nf::test::ScratchFolder scratch_;
@@ -77,7 +67,8 @@ TEST_F(ConfigurationFileTest, MissingFileIsReportedAndLeavesTheClientSettingsEmp
   EXPECT_TRUE(theApp.m_googleClientId.empty());
   EXPECT_TRUE(theApp.m_googleClientSecret.empty());
   EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
-  EXPECT_TRUE(Reported("Nimbusfolio: warning: cannot read the configuration file /nonexistent/nimbusfolio.conf"));
+  EXPECT_TRUE(
+      DebugOutputHas(host(), "Nimbusfolio: warning: cannot read the configuration file /nonexistent/nimbusfolio.conf"));
 }
 
 TEST_F(ConfigurationFileTest, FileNamedByTheEnvironmentIsReadAndMissingKeysReported) {
@@ -88,8 +79,9 @@ TEST_F(ConfigurationFileTest, FileNamedByTheEnvironmentIsReadAndMissingKeysRepor
   EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
   EXPECT_EQ(theApp.m_googleClientSecret, u"s3cret");
   EXPECT_TRUE(theApp.m_signInRelayUrl.empty());
-  EXPECT_TRUE(Reported("Nimbusfolio: warning: the configuration has no relay_url in [set.A]"));
-  EXPECT_TRUE(Reported("Nimbusfolio: warning: line 5 of the configuration file " + path + " is not a setting"));
+  EXPECT_TRUE(DebugOutputHas(host(), "Nimbusfolio: warning: the configuration has no relay_url in [set.A]"));
+  EXPECT_TRUE(
+      DebugOutputHas(host(), "Nimbusfolio: warning: line 5 of the configuration file " + path + " is not a setting"));
 }
 
 TEST_F(ConfigurationFileTest, ByteOrderMarkAtTheStartIsSkipped) {
@@ -101,11 +93,11 @@ TEST_F(ConfigurationFileTest, ByteOrderMarkAtTheStartIsSkipped) {
   EXPECT_EQ(theApp.m_googleClientId, u"000000000001-abc");
   EXPECT_EQ(theApp.m_googleClientSecret, u"s");
   EXPECT_EQ(theApp.m_signInRelayUrl, u"https://relay.example");
-  EXPECT_FALSE(Reported("[set.A]"));
-  EXPECT_FALSE(Reported("not a setting"));
+  EXPECT_FALSE(DebugOutputHas(host(), "[set.A]"));
+  EXPECT_FALSE(DebugOutputHas(host(), "not a setting"));
 }
 
-TEST_F(InProcessModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
+TEST_F(LinkedModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
   StartModule();
   EXPECT_EQ(theApp.m_googleScope, u"https://www.googleapis.com/auth/drive");
   EXPECT_EQ(theApp.m_googleScope.size(), 37u);
@@ -113,7 +105,7 @@ TEST_F(InProcessModuleTest, ScopeDefaultsWithoutTheAccountPlugin) {
   EXPECT_EQ(host().plugins().loadRequests(), std::vector<std::u16string>{u"KavroInnerPluginKavroAccountManagement"});
 }
 
-TEST_F(InProcessModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) {
+TEST_F(LinkedModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) {
   MakeHost();
   AccountPluginSettings account;
   account.key = u"user-7";
@@ -128,7 +120,7 @@ TEST_F(InProcessModuleTest, ScopeComesFromTheCloudConfigurationOfTheAccountKey) 
   EXPECT_EQ(host().strings().Misuses(), 0);
 }
 
-TEST_F(InProcessModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecondLook) {
+TEST_F(LinkedModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecondLook) {
   MakeHost();
   AccountPluginSettings account;
   account.publishedAtStart = false;
@@ -140,7 +132,7 @@ TEST_F(InProcessModuleTest, AccountTableAppearingOnlyAfterLoadIsFoundOnTheSecond
   EXPECT_EQ(theApp.m_googleScope, u"scope-late");
 }
 
-TEST_F(InProcessModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
+TEST_F(LinkedModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
   MakeHost();
   AccountPluginSettings account;
   account.fallbackKey = u"second";
@@ -152,7 +144,7 @@ TEST_F(InProcessModuleTest, EmptyFirstKeyAsksTheSecondEntry) {
   EXPECT_EQ(theApp.m_googleScope, kDefaultGoogleScope);
 }
 
-TEST_F(InProcessModuleTest, TableWithTooFewEntriesCountsAsAbsent) {
+TEST_F(LinkedModuleTest, TableWithTooFewEntriesCountsAsAbsent) {
   MakeHost();
   AccountPluginSettings account;
   account.key = u"short";

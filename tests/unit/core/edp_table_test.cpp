@@ -3,21 +3,21 @@
 
 #include "core/host/edp_plugin.h"
 #include "core/lifecycle/globals.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
 using nf::host::EdpPluginSettings;
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
-TEST_F(InProcessModuleTest, AbsentTableLeavesTheEntriesNull) {
+TEST_F(LinkedModuleTest, AbsentTableLeavesTheEntriesNull) {
   StartModule();
   EXPECT_EQ(g_edpUploadCheck, nullptr);
   EXPECT_EQ(g_edpSiteCheck, nullptr);
   EXPECT_EQ(g_edpProtectFile, nullptr);
 }
 
-TEST_F(InProcessModuleTest, PresentTableIsCalledWithCopiesThatItReleases) {
+TEST_F(LinkedModuleTest, PresentTableIsCalledWithCopiesThatItReleases) {
   MakeHost();
   EdpPluginSettings edp;
   edp.uploadAllowed = false;
@@ -38,13 +38,13 @@ TEST_F(InProcessModuleTest, PresentTableIsCalledWithCopiesThatItReleases) {
   EXPECT_EQ(host().strings().LiveWideCount(), 0u);
 }
 
-TEST_F(InProcessModuleTest, TablePublishedAfterTheHandshakeIsNotSeen) {
+TEST_F(LinkedModuleTest, TablePublishedAfterTheHandshakeIsNotSeen) {
   StartModule();
   host().plugins().InstallEdpPlugin({});
   EXPECT_EQ(g_edpUploadCheck, nullptr);
 }
 
-TEST_F(InProcessModuleTest, MissingEntriesOfAShortTableStayNull) {
+TEST_F(LinkedModuleTest, MissingEntriesOfAShortTableStayNull) {
   MakeHost();
   EdpPluginSettings edp;
   edp.entryCount = 2;

@@ -10,7 +10,7 @@
 #include "platform/win32/foreground.h"
 #include "platform/win32/message_box.h"
 #include "sdk/event_tables.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -19,7 +19,7 @@ using nf::test::kRecent;
 using nf::test::kSites;
 using nf::test::ValueNames;
 
-class PlaceRemovalTest : public nf::test::InProcessModuleTest {
+class PlaceRemovalTest : public nf::test::LinkedModuleTest {
  protected:
   void SetUp() override {
     MakeHost();
@@ -36,7 +36,7 @@ class PlaceRemovalTest : public nf::test::InProcessModuleTest {
   }
   void TearDown() override {
     tmpdir_.reset();
-    InProcessModuleTest::TearDown();
+    LinkedModuleTest::TearDown();
   }
   std::optional<int32_t> RemovePlace(const std::string& key) {
     return host().CallHandler<HostPlaceEventTable::RemovePlaceHandler>(

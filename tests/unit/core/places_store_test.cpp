@@ -8,7 +8,7 @@
 #include "core/stores/timestamped_name.h"
 #include "core/stores/token_protection.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -17,13 +17,13 @@ using nf::test::GoogleRegistry;
 using nf::test::kSites;
 using nf::test::RecordingObserver;
 using nf::test::SameToken;
+using nf::test::Seconds;
 using nf::test::ValueNames;
 using nf::test::WithinOneSecond;
 
-std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 long long Now() { return static_cast<long long>(std::time(nullptr)); }
 
-class PlacesStoreTest : public nf::test::InProcessModuleTest {
+class PlacesStoreTest : public nf::test::LinkedModuleTest {
  protected:
   // Seeds sites-key values (name -> data) before the module starts.
   void StartWithSites(const std::vector<std::pair<std::u16string, std::u16string>>& values) {

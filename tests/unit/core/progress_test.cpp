@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "core/host/progress_indicator.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
-TEST_F(InProcessModuleTest, OneTransferShowsAdvancesAndCloses) {
+TEST_F(LinkedModuleTest, OneTransferShowsAdvancesAndCloses) {
   StartModule();
   ShowProgress(1006);
   SetProgressRange(0, 2048);
@@ -26,7 +26,7 @@ TEST_F(InProcessModuleTest, OneTransferShowsAdvancesAndCloses) {
   EXPECT_EQ(GetProgressIndicator().m_total, 0);
 }
 
-TEST_F(InProcessModuleTest, WithoutABarTheTotalStillGrowsAndCloseKeepsIt) {
+TEST_F(LinkedModuleTest, WithoutABarTheTotalStillGrowsAndCloseKeepsIt) {
   StartModule();
   AdvanceProgress(10);
   AdvanceProgress(5);
@@ -35,7 +35,7 @@ TEST_F(InProcessModuleTest, WithoutABarTheTotalStillGrowsAndCloseKeepsIt) {
   EXPECT_TRUE(host().progress().history().empty());
 }
 
-TEST_F(InProcessModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
+TEST_F(LinkedModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
   StartModule();
   const int64_t length = 3LL * 1024 * 1024 * 1024;
   ShowProgress(1001);
@@ -53,7 +53,7 @@ TEST_F(InProcessModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
 
 // A transfer that starts while another's bar is still up gets a bar of its own that counts from zero;
 // the old bar is not left behind on the host.
-TEST_F(InProcessModuleTest, ASecondBarReplacesTheFirstAndCountsFromZero) {
+TEST_F(LinkedModuleTest, ASecondBarReplacesTheFirstAndCountsFromZero) {
   StartModule();
   ShowProgress(1001);
   SetProgressRange(0, 4096);
@@ -73,7 +73,7 @@ TEST_F(InProcessModuleTest, ASecondBarReplacesTheFirstAndCountsFromZero) {
 }
 
 // Bytes counted while no bar was up do not carry into the next bar.
-TEST_F(InProcessModuleTest, ANewBarStartsAtZeroAfterCountingWithoutOne) {
+TEST_F(LinkedModuleTest, ANewBarStartsAtZeroAfterCountingWithoutOne) {
   StartModule();
   AdvanceProgress(700);
   ShowProgress(1006);
@@ -83,7 +83,7 @@ TEST_F(InProcessModuleTest, ANewBarStartsAtZeroAfterCountingWithoutOne) {
   CloseProgress();
 }
 
-TEST_F(InProcessModuleTest, TeardownDestroysABarLeftOpen) {
+TEST_F(LinkedModuleTest, TeardownDestroysABarLeftOpen) {
   StartModule();
   ShowProgress(1001);
   ASSERT_EQ(host().progress().LiveCount(), 1u);

@@ -6,13 +6,15 @@
 #include "core/stores/recent_entry_text.h"
 #include "core/stores/recent_file_store.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
+#include "tests/support/recent_items.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
 
 using nf::test::kPinned;
 using nf::test::kRecent;
+using nf::test::Seconds;
 using nf::test::ValueNames;
 using nf::test::WithinOneSecond;
 
@@ -20,9 +22,8 @@ const std::u16string kLink = u"https://www.googleapis.com/drive/v2/files/";
 std::u16string Entry(const std::u16string& account, const std::u16string& id, const std::u16string& title) {
   return account + u" " + kLink + id + u"/" + title;
 }
-std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 
-class RecentFileStoreTest : public nf::test::InProcessModuleTest {
+class RecentFileStoreTest : public nf::test::LinkedModuleTest {
  protected:
   // Seeds recent files (oldest first, one second apart) and pinned entries before the module starts.
   void StartWith(const std::vector<std::u16string>& entries, const std::vector<std::u16string>& pinned = {},
@@ -42,11 +43,7 @@ class RecentFileStoreTest : public nf::test::InProcessModuleTest {
     return Store().AddEntry(account + u" " + kLink + id, title, u"", u"");
   }
   std::vector<nf::host::RecentItem> Items() { return host().recentFiles().Items("Google Drive"); }
-  std::vector<std::u16string> ItemData() {
-    std::vector<std::u16string> data;
-    for (const auto& item : Items()) data.push_back(item.data);
-    return data;
-  }
+  std::vector<std::u16string> ItemData() { return nf::test::RecentItemData(host(), "Google Drive"); }
 };
 
 TEST_F(RecentFileStoreTest, StartUpRegistersTheCategoryAndShowsTheStoredFilesNewestFirst) {

@@ -5,7 +5,9 @@
 #include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
 #include "platform/dpapi/dpapi.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 using nf::test::GoogleRegistry;
 using nf::test::ReadWholeFile;
 
-class StorePersistenceTest : public nf::test::InProcessModuleTest {};
+class StorePersistenceTest : public nf::test::LinkedModuleTest {};
 using nf::test::SameToken;
 
 const std::u16string kToken = u"1//0gSecretRefreshToken-abcdefXYZ";
@@ -40,9 +42,7 @@ TEST_F(StorePersistenceTest, AccountsTokensAndRecentFilesSurviveARestartWithoutA
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(file.find(nf::Utf16ToUtf8(kToken)) == std::string::npos) << "the settings file holds the token";
   EXPECT_TRUE(file.find("0gSecretRefreshToken") == std::string::npos) << "the settings file holds the token";
-  for (const auto& line : host().debugOutput()) {
-    EXPECT_TRUE(line.find(u"SecretRefreshToken") == std::u16string::npos) << "the debugger output holds the token";
-  }
+  EXPECT_FALSE(nf::test::DebugOutputHas(host(), "SecretRefreshToken")) << "the debugger output holds the token";
 }
 
 TEST_F(StorePersistenceTest, TokensProtectedWithAnotherUsersKeyLoadEmpty) {

@@ -10,12 +10,10 @@
 #include "core/stores/observer.h"
 #include "core/stores/site_registry.h"
 #include "host/reference_host.h"
+#include "platform/base/utf.h"
+#include "tests/support/settings_keys.h"
 
 namespace nf::test {
-
-inline const std::u16string kSites = u"Google-Docs\\Sites";
-inline const std::u16string kRecent = u"Google-Docs\\RecentFile";
-inline const std::u16string kPinned = u"Google-Docs\\RecentFile\\Pinned";
 
 // Records what each notification showed, and runs an optional action inside Update. Made with a subject,
 // it is attached for its lifetime.
@@ -43,6 +41,9 @@ struct RecordingObserver : CObserver {
  private:
   CSubject* subject_ = nullptr;
 };
+
+// A time in seconds as the stores write it into value names.
+inline std::u16string Seconds(long long value) { return nf::Utf8ToUtf16(std::to_string(value)); }
 
 inline std::vector<std::u16string> ValueNames(nf::host::ReferenceHost& host, const std::u16string& key) {
   std::vector<std::u16string> names;

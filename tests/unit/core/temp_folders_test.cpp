@@ -12,16 +12,18 @@
 #include "core/stores/temp_folders.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/files.h"
+#include "tests/support/debug_output.h"
 #include "tests/support/foreign_files.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nf::Utf16ToUtf8;
+using nf::test::DebugOutputHas;
 using nf::Utf8ToUtf16;
 
-class TempFoldersTest : public nf::test::InProcessModuleTest {
+class TempFoldersTest : public nf::test::LinkedModuleTest {
  protected:
   void SetUp() override {
     StartModule();
@@ -31,19 +33,13 @@ class TempFoldersTest : public nf::test::InProcessModuleTest {
   }
   void TearDown() override {
     tmpdir_.reset();
-    InProcessModuleTest::TearDown();
+    LinkedModuleTest::TearDown();
   }
   std::u16string AccountFolder() { return Utf8ToUtf16(root_ + "/Nimbusfolio-ann@x.com"); }
   std::u16string NumberedFolder(int n) { return AccountFolder() + u"(" + Utf8ToUtf16(std::to_string(n)) + u")"; }
   static unsigned ModeOf(const std::u16string& path) {
     struct stat st{};
     return lstat(Utf16ToUtf8(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-  }
-  bool DebugOutputHas(const std::string& text) {
-    for (const auto& line : host().debugOutput()) {
-      if (Utf16ToUtf8(line).find(text) != std::string::npos) return true;
-    }
-    return false;
   }
   static void Touch(const std::u16string& path, const std::string& text = "old") {
     std::ofstream(Utf16ToUtf8(path)) << text;
@@ -117,7 +113,7 @@ TEST_F(TempFoldersTest, AnAccountFolderThatIsNotTheUsersAloneIsNeverUsed) {
     EXPECT_EQ(ecm, NumberedFolder(1) + u"/ECM/sheet.xlsx");
     EXPECT_TRUE(fs::is_empty(victim));
     EXPECT_EQ(ModeOf(AccountFolder()), takenMode) << "what the other user made is left as it is";
-    EXPECT_TRUE(DebugOutputHas("is not this user's private folder"));
+    EXPECT_TRUE(DebugOutputHas(host(), "is not this user's private folder"));
   }
 }
 
@@ -141,8 +137,9 @@ TEST_F(TempFoldersTest, WithEveryNameTakenTheDownloadFailsWithAClearMessage) {
   }
   EXPECT_TRUE(MakeDownloadPath(u"report.pdf", u"ann@x.com").empty());
   EXPECT_TRUE(fs::is_empty(victim));
-  EXPECT_TRUE(DebugOutputHas("Nimbusfolio: the temporary folder " + Utf16ToUtf8(AccountFolder()) +
-                             " and the other names for it are taken by folders that are not this user's alone"));
+  EXPECT_TRUE(DebugOutputHas(host(), "Nimbusfolio: the temporary folder " + Utf16ToUtf8(AccountFolder()) +
+                                         " and the other names for it are taken by folders that are not this "
+                                         "user's alone"));
 }
 
 TEST_F(TempFoldersTest, RemovingAnAccountLeavesFoldersOfOthersAndRemovesItsOwn) {

@@ -4,13 +4,13 @@
 #include "core/host/ui_helpers.h"
 #include "platform/win32/message_box.h"
 #include "sdk/services/ui.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
-TEST_F(InProcessModuleTest, StringsLoadWithTheirExactTexts) {
+TEST_F(LinkedModuleTest, StringsLoadWithTheirExactTexts) {
   StartModule();
   const std::pair<UINT, const char16_t*> cases[] = {
       {1001, u"Uploading file..."},
@@ -27,7 +27,7 @@ TEST_F(InProcessModuleTest, StringsLoadWithTheirExactTexts) {
   EXPECT_TRUE(LocalizedString(999).empty());
 }
 
-TEST_F(InProcessModuleTest, BufferFollowsTheReportedSizeAndTextEndsAtTheFirstTerminator) {
+TEST_F(LinkedModuleTest, BufferFollowsTheReportedSizeAndTextEndsAtTheFirstTerminator) {
   StartModule();
   // Six bytes: a buffer of four characters, of which the host fills three.
   host().stringOverrides()[1002] = std::u16string(u"ab\0c", 3);
@@ -36,7 +36,7 @@ TEST_F(InProcessModuleTest, BufferFollowsTheReportedSizeAndTextEndsAtTheFirstTer
   EXPECT_EQ(LocalizedString(1003), u"x");
 }
 
-TEST_F(InProcessModuleTest, MessageBoxHasTheApplicationTitleAndTheMainWindowAsOwner) {
+TEST_F(LinkedModuleTest, MessageBoxHasTheApplicationTitleAndTheMainWindowAsOwner) {
   nf::host::HostOptions options;
   options.appTitle = u"Kavro Orrinview Test";
   StartModule(options);
@@ -60,23 +60,23 @@ TEST_F(InProcessModuleTest, MessageBoxHasTheApplicationTitleAndTheMainWindowAsOw
             u"administrator. \r\nThe status code is 404.");
 }
 
-TEST_F(InProcessModuleTest, BusyCursorEndsWithTheNormalCursor) {
+TEST_F(LinkedModuleTest, BusyCursorEndsWithTheNormalCursor) {
   StartModule();
-  host().currentCursorKind = kHostCursorBusy;
+  host().world().ShowCursor(kHostCursorBusy);
   EndBusyCursor();
-  EXPECT_EQ(host().currentCursorKind, kHostCursorNormal);
+  EXPECT_EQ(host().world().cursorKind(), kHostCursorNormal);
 }
 
-TEST_F(InProcessModuleTest, StringHandleIsMadeOnceAndReleasedAtTeardown) {
+TEST_F(LinkedModuleTest, StringHandleIsMadeOnceAndReleasedAtTeardown) {
   StartModule();
   // The dialog handle of init and the string handle, first used for the recent-file category's title.
-  EXPECT_EQ(host().LiveLangCount(), 2u);
+  EXPECT_EQ(host().registrations().LiveLangCount(), 2u);
   HostLang first = GetLocalizationHandle();
   EXPECT_EQ(GetLocalizationHandle(), first);
-  EXPECT_EQ(host().LiveLangCount(), 2u);
+  EXPECT_EQ(host().registrations().LiveLangCount(), 2u);
   host().Stop();
-  EXPECT_EQ(host().LiveLangCount(), 0u);
-  EXPECT_EQ(host().LangMisuses(), 0);
+  EXPECT_EQ(host().registrations().LiveLangCount(), 0u);
+  EXPECT_EQ(host().registrations().LangMisuses(), 0);
   EXPECT_EQ(host().strings().LiveWideCount() + host().strings().LiveByteCount(), 0u);
   EXPECT_EQ(host().strings().Misuses(), 0);
 }

@@ -13,7 +13,7 @@
 #include "platform/base/utf.h"
 #include "platform/dpapi/dpapi.h"
 #include "platform/win32/message_box.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
 
 namespace {
@@ -22,7 +22,7 @@ using nf::test::GoogleRegistry;
 using nf::test::kSites;
 using nf::test::SameToken;
 
-class UnreadableTokensTest : public nf::test::InProcessModuleTest {
+class UnreadableTokensTest : public nf::test::LinkedModuleTest {
  protected:
   // A new profile whose sites key holds ann and bob protected with its key, and carl in the clear.
   void Seed() {

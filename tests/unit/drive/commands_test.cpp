@@ -1,7 +1,6 @@
 // The OAuth and Drive commands against the emulator over HTTPS.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
@@ -9,11 +8,19 @@
 #include "cloud/http/http_url.h"
 #include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/emulator/request_log.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
+using nf::test::HasHeader;
+using nf::test::LastDebugLine;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
+using ::testing::StartsWith;
 
 std::string U8(const std::u16string& s) { return nf::Utf16ToUtf8(s); }
 
@@ -21,11 +28,6 @@ nf::emu::FileOptions Trashed() {
   nf::emu::FileOptions options;
   options.trashed = true;
   return options;
-}
-
-bool HasHeader(const nf::emu::LoggedRequest& request, const std::string& name) {
-  return std::any_of(request.headerNames.begin(), request.headerNames.end(),
-                     [&](const std::string& h) { return nf::EqualsIgnoreCase(h, name); });
 }
 
 // No token, code or secret is ever part of a request line.
@@ -37,7 +39,7 @@ void ExpectNoSecretsInRequestLines(const std::vector<nf::emu::LoggedRequest>& lo
   }
 }
 
-TEST_F(EmulatorModuleTest, CodeExchangeRefreshRootAndAccount) {
+TEST_F(EmulatorLinkedModuleTest, CodeExchangeRefreshRootAndAccount) {
   std::string code = emulator_->IssueAuthCode(kUser, ClientId(), nf::Utf16ToUtf8(theApp.m_signInRelayUrl));
   COAuthTokenSet tokens;
   ASSERT_EQ(ExchangeAuthorizationCode(nf::Utf8ToUtf16(code), tokens), 1);
@@ -69,18 +71,18 @@ TEST_F(EmulatorModuleTest, CodeExchangeRefreshRootAndAccount) {
   EXPECT_TRUE(host().driver().messageBoxes().empty());
 }
 
-TEST_F(EmulatorModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAccessToken) {
+TEST_F(EmulatorLinkedModuleTest, RevokedRefreshTokenShowsTheMessageAndKeepsTheOldAccessToken) {
   nf::emu::TokenPair pair = emulator_->IssueTokens(kUser, ClientId());
   emulator_->RevokeToken(pair.refreshToken);
   COAuthTokenSet tokens;
   tokens.m_accessToken = u"previous";
   EXPECT_EQ(RefreshAccessToken(nf::Utf8ToUtf16(pair.refreshToken), tokens), 0);
   EXPECT_EQ(tokens.m_accessToken, u"previous");
-  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
-TEST_F(EmulatorModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
+TEST_F(EmulatorLinkedModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
   std::string trashed = emulator_->AddFile(kUser, root, "old.pdf", "application/pdf", "x", Trashed());
@@ -109,7 +111,7 @@ TEST_F(EmulatorModuleTest, ItemRequestsFor404TrashAndAnswersWithoutAnId) {
   EXPECT_TRUE(host().driver().messageBoxes().empty());
 }
 
-TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
+TEST_F(EmulatorLinkedModuleTest, ListingOf2500ItemsComesInThreePages) {
   std::u16string token = SignInDirectly();
   std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Many");
   for (int i = 0; i < 2500; ++i) emulator_->AddFile(kUser, folder, "f" + std::to_string(i) + ".pdf", "application/pdf", "");
@@ -129,7 +131,7 @@ TEST_F(EmulatorModuleTest, ListingOf2500ItemsComesInThreePages) {
   ExpectNoSecretsInRequestLines(log);
 }
 
-TEST_F(EmulatorModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
+TEST_F(EmulatorLinkedModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
   std::u16string token = SignInDirectly();
   std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Loop");
   std::string page = R"({"items":[],"nextLink":"https://www.googleapis.com/drive/v2/files/?pageToken=same"})";
@@ -137,36 +139,36 @@ TEST_F(EmulatorModuleTest, ANextLinkThatComesBackStopsThePagingAsFailed) {
   DriveFolderCache cache;
   EXPECT_FALSE(FetchFolderPages(nf::Utf8ToUtf16(folder), token, cache));
   EXPECT_EQ(emulator_->FaultHits(fault), 2);
-  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(U8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
-TEST_F(EmulatorModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
+TEST_F(EmulatorLinkedModuleTest, AnHtmlPageInsteadOfJsonFailsTheCommandOnce) {
   std::u16string token = SignInDirectly();
   emulator_->AnswerWithBody({"GET", "/drive/v2/about"}, 200, "<html><body>Service unavailable</body></html>",
                             "text/html");
   std::u16string email = u"unchanged";
   EXPECT_EQ(GetAccountEmail(token, email), 0);
   EXPECT_EQ(email, u"unchanged");
-  EXPECT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(U8(host().debugOutput().back()).rfind("Error before: [<html>", 0), 0u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(LastDebugLine(host()), StartsWith("Error before: [<html>"));
 }
 
-TEST_F(EmulatorModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostics) {
+TEST_F(EmulatorLinkedModuleTest, APageThatEchoesTheRequestLeavesNoTokenInTheDiagnostics) {
   std::u16string token = SignInDirectly();
   std::string page = "<html><pre>GET /drive/v2/about\r\nAuthorization: Bearer " + U8(token) + "\r\n</pre>" +
                      "<p>refresh_token=" + U8(theApp.m_tokens.m_refreshToken) + "</p></html>";
   emulator_->AnswerWithBody({"GET", "/drive/v2/about"}, 200, page, "text/html");
   std::u16string email;
   EXPECT_EQ(GetAccountEmail(token, email), 0);
-  std::string line = U8(host().debugOutput().back());
+  std::string line = LastDebugLine(host());
   EXPECT_EQ(line.rfind("Error before: [<html>", 0), 0u);
   EXPECT_EQ(line.find(U8(token)), std::string::npos);
   EXPECT_EQ(line.find(U8(theApp.m_tokens.m_refreshToken)), std::string::npos);
   EXPECT_NE(line.find("Bearer REDACTED"), std::string::npos);
 }
 
-TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
+TEST_F(EmulatorLinkedModuleTest, TheTokenGoesOnlyToTheDriveApi) {
   std::u16string token = SignInDirectly();
   emulator_->ClearRequestLog();
   for (const char16_t* address : {u"https://evil.example.com/drive/v2/files/x", u"http://www.googleapis.com/drive/v2/files/x",
@@ -181,7 +183,7 @@ TEST_F(EmulatorModuleTest, TheTokenGoesOnlyToTheDriveApi) {
   EXPECT_TRUE(emulator_->RequestLog().empty());
 }
 
-TEST_F(EmulatorModuleTest, CreateFileSendsTitleTypeAndParent) {
+TEST_F(EmulatorLinkedModuleTest, CreateFileSendsTitleTypeAndParent) {
   std::u16string token = SignInDirectly();
   std::string root = emulator_->RootFolderId(kUser);
   CHttpUrl url(kGoogleAddresses.Files().c_str());

@@ -1,4 +1,5 @@
 // Parsing Google's answers into records, without the network.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -8,11 +9,15 @@
 #include "cloud/drive/drive_date.h"
 #include "core/lifecycle/app.h"
 #include "platform/base/utf.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/debug_output.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LastDebugLine;
+using nf::test::LinkedModuleTest;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::u16string U(const std::string& s) { return nf::Utf8ToUtf16(s); }
 
@@ -36,7 +41,7 @@ DriveFolderCache Listing(const std::string& itemsJson) {
   return cache;
 }
 
-TEST_F(InProcessModuleTest, TypeRulesOfItems) {
+TEST_F(LinkedModuleTest, TypeRulesOfItems) {
   StartModule();
   struct Case {
     std::string title, mime;
@@ -68,7 +73,7 @@ TEST_F(InProcessModuleTest, TypeRulesOfItems) {
   EXPECT_TRUE(Listing(ItemJson("Folder", "application/vnd.google-apps.folder"))[u"P"].front().m_isFolder);
 }
 
-TEST_F(InProcessModuleTest, ListingDropsTrashedAndShortcutNamedGoogleFiles) {
+TEST_F(LinkedModuleTest, ListingDropsTrashedAndShortcutNamedGoogleFiles) {
   StartModule();
   DriveFolderCache cache = Listing(
       ItemJson("Notes.gdoc", "application/vnd.google-apps.document") + "," +
@@ -81,7 +86,7 @@ TEST_F(InProcessModuleTest, ListingDropsTrashedAndShortcutNamedGoogleFiles) {
   EXPECT_EQ(titles, (std::vector<std::u16string>{u"Notes.old.gdoc", u"shown", u"plain.gdoc"}));
 }
 
-TEST_F(InProcessModuleTest, ItemFieldsOwnersParentsAndSizes) {
+TEST_F(LinkedModuleTest, ItemFieldsOwnersParentsAndSizes) {
   StartModule();
   CDriveItem big = SingleItem(ItemJson("big.pdf", "application/pdf", R"(,"fileSize":"3000000000")"));
   EXPECT_EQ(big.m_size, 3000000000.0);
@@ -102,7 +107,7 @@ TEST_F(InProcessModuleTest, ItemFieldsOwnersParentsAndSizes) {
   EXPECT_EQ(cache[u"Q"].back().m_id, u"c");
 }
 
-TEST_F(InProcessModuleTest, DatesInTheirThreeForms) {
+TEST_F(LinkedModuleTest, DatesInTheirThreeForms) {
   StartModule();
   setenv("TZ", "UTC", 1);
   tzset();
@@ -128,7 +133,7 @@ TEST_F(InProcessModuleTest, DatesInTheirThreeForms) {
   tzset();
 }
 
-TEST_F(InProcessModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
+TEST_F(LinkedModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
   StartModule();
   std::string page = "<html><body>" + std::string(400, 'x') + "</body></html>";
   CGoogleDocsGetAboutCmd about(nullptr, u"");
@@ -139,7 +144,7 @@ TEST_F(InProcessModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
 
   CGoogleDocsGetTokenCmd token(nullptr, u"");
   EXPECT_FALSE(token.ParseResponse(u"{\"access_token\":\"secret-value\","));
-  EXPECT_EQ(nf::Utf16ToUtf8(host().debugOutput().back()).find("secret-value"), std::string::npos);
+  EXPECT_THAT(LastDebugLine(host()), Not(HasSubstr("secret-value")));
   EXPECT_FALSE(token.ParseResponse(u"{\"token_type\":\"Bearer\"}"));
   EXPECT_TRUE(token.ParseResponse(u"{\"ACCESS_TOKEN\":\"t\",\"expires_in\":3599}"));  // keys ignore case
   EXPECT_EQ(token.m_tokens.m_expiresIn, u"3599");
@@ -155,7 +160,7 @@ TEST_F(InProcessModuleTest, AnswersThatAreNotJsonOrLackRequiredKeysFail) {
 }
 
 // A page that echoes the request would put the tokens into the diagnostic line.
-TEST_F(InProcessModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
+TEST_F(LinkedModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
   StartModule();
   theApp.m_tokens.m_accessToken = u"ya29.access-SECRET";
   theApp.m_tokens.m_refreshToken = u"1//refresh-SECRET";
@@ -170,7 +175,7 @@ TEST_F(InProcessModuleTest, TheErrorLineNeverCarriesTheCurrentTokens) {
   for (const auto& [page, shown] : cases) {
     CGoogleDocsGetAboutCmd about(nullptr, u"");
     EXPECT_FALSE(about.ParseResponse(U(page)));
-    EXPECT_EQ(nf::Utf16ToUtf8(host().debugOutput().back()), "Error before: [" + shown + "]\n");
+    EXPECT_EQ(LastDebugLine(host()), "Error before: [" + shown + "]\n");
   }
 }
 

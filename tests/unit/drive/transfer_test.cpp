@@ -1,4 +1,5 @@
 // Downloads and uploads through the commands, against the emulator.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,14 +14,22 @@
 #include "cloud/http/http_url.h"
 #include "platform/base/utf.h"
 #include "platform/classlib/file.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/file_checks.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
+using nf::test::FileHolds;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
 using nf::test::ReadWholeFile;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 constexpr const char* kNetworkError = "downloaded due to a network error";
 constexpr const char* kUnknownUploadError = "The document could not be uploaded due to an unknown error.";
@@ -31,20 +40,10 @@ std::string Pattern(size_t size) {
   return content;
 }
 
-// Compares a file with what it should hold without printing large contents.
-::testing::AssertionResult Holds(const std::string& path, const std::string& expected) {
-  std::string actual = ReadWholeFile(path);
-  if (actual == expected) return ::testing::AssertionSuccess();
-  auto shown = [](const std::string& text) {
-    return text.size() <= 64 ? "\"" + text + "\"" : std::to_string(text.size()) + " bytes";
-  };
-  return ::testing::AssertionFailure() << path << " holds " << shown(actual) << ", not " << shown(expected);
-}
-
-class TransferTest : public EmulatorModuleTest {
+class TransferTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
-    EmulatorModuleTest::SetUp();
+    EmulatorLinkedModuleTest::SetUp();
     token_ = SignInDirectly();
   }
   std::u16string Media(const std::string& id) { return kGoogleAddresses.Media(nf::Utf8ToUtf16(id)); }
@@ -72,7 +71,6 @@ class TransferTest : public EmulatorModuleTest {
     for (const auto& entry : fs::directory_iterator(scratch_.path())) names.insert(entry.path().filename().string());
     return names;
   }
-  std::string Text(size_t box) { return nf::Utf16ToUtf8(host().driver().messageBoxes().at(box).text); }
 
   std::u16string token_;
   nf::test::ScratchFolder scratch_;
@@ -82,7 +80,7 @@ TEST_F(TransferTest, DownloadWritesTheWholeBodyWithAProgressBar) {
   std::string content = Pattern(300 * 1024 + 17);
   std::string id = AddPdf("a.pdf", content);
   ASSERT_FALSE(Download(id, "a.pdf").failed);
-  EXPECT_TRUE(Holds(scratch_.Sub("a.pdf"), content));
+  EXPECT_TRUE(FileHolds(scratch_.Sub("a.pdf"), content));
   EXPECT_EQ(Names(), std::set<std::string>{"a.pdf"});
   ASSERT_EQ(host().progress().history().size(), 1u);
   EXPECT_EQ(host().progress().history()[0].text, u"Downloading file...");
@@ -95,7 +93,7 @@ TEST_F(TransferTest, DownloadWithoutALengthMovesTheBarTo96AndStops) {
   std::string id = AddPdf("z.pdf", content);
   emulator_->AnswerChunked({"GET", "/drive/v2/files/" + id});
   ASSERT_FALSE(Download(id, "z.pdf").failed);
-  EXPECT_TRUE(Holds(scratch_.Sub("z.pdf"), content));
+  EXPECT_TRUE(FileHolds(scratch_.Sub("z.pdf"), content));
   const nf::host::ProgressBar& bar = host().progress().history().at(0);
   EXPECT_EQ(bar.maximum, 100);
   EXPECT_EQ(bar.positions.size(), 96u);
@@ -105,9 +103,9 @@ TEST_F(TransferTest, DownloadWithoutALengthMovesTheBarTo96AndStops) {
 TEST_F(TransferTest, Download404ShowsTheServerErrorAndLeavesNoFile) {
   EXPECT_TRUE(Download("missing", "missing.pdf").failed);
   EXPECT_TRUE(Names().empty());
-  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_NE(Text(0).find("downloaded due to a server error"), std::string::npos);
-  EXPECT_NE(Text(0).find("The status code is 404."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("downloaded due to a server error"));
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 404."));
 }
 
 // However the body ends early, the download fails with the network error, and the target is as it was.
@@ -142,19 +140,18 @@ TEST_F(TransferTest, ABodyCutBeforeItsEndFailsTheDownload) {
       case Cut::kLongLength: emulator_->AnnounceLength(match, (uint64_t{4} << 30) + 100); break;
     }
     if (c.existing) Write(name, "the whole old file");
-    size_t boxes = host().driver().messageBoxes().size();
+    size_t boxes = MessageBoxCount(host());
     EXPECT_TRUE(Download(id, name).failed);
     if (c.existing) {
-      EXPECT_TRUE(Holds(scratch_.Sub(name), "the whole old file"));
+      EXPECT_TRUE(FileHolds(scratch_.Sub(name), "the whole old file"));
       EXPECT_EQ(Names(), std::set<std::string>{name});
     } else {
       EXPECT_TRUE(Names().empty());
     }
-    EXPECT_EQ(host().driver().messageBoxes().size(), boxes + 1);
-    if (host().driver().messageBoxes().size() > boxes) {
-      EXPECT_NE(Text(boxes).find(kNetworkError), std::string::npos) << Text(boxes);
-      EXPECT_NE(Text(boxes).find("The error code is " + std::to_string(c.error) + "."), std::string::npos)
-          << Text(boxes);
+    EXPECT_EQ(MessageBoxCount(host()), boxes + 1);
+    if (MessageBoxCount(host()) > boxes) {
+      EXPECT_THAT(MessageBoxText(host(), boxes), HasSubstr(kNetworkError));
+      EXPECT_THAT(MessageBoxText(host(), boxes), HasSubstr("The error code is " + std::to_string(c.error) + "."));
     }
     EXPECT_EQ(host().progress().LiveCount(), 0u);
     std::error_code ignored;
@@ -189,7 +186,7 @@ TEST_F(TransferTest, ATargetInUseFailsWithASharingViolationAndIsLeftAlone) {
     Outcome outcome = Download(id, "open.pdf");
     EXPECT_TRUE(outcome.failed);
     EXPECT_EQ(outcome.fileError, ERROR_SHARING_VIOLATION);
-    EXPECT_TRUE(Holds(scratch_.Sub("open.pdf"), "the document in use"));
+    EXPECT_TRUE(FileHolds(scratch_.Sub("open.pdf"), "the document in use"));
     EXPECT_EQ(Names(), std::set<std::string>{"open.pdf"});
     if (user == User::kHost) {
       EXPECT_TRUE(host().ReleaseFile(path));
@@ -232,7 +229,7 @@ TEST_F(TransferTest, TheRealNameOnlyEverHoldsAWholeFile) {
     EXPECT_EQ(targetExisted, existing);
     EXPECT_EQ(targetHeld.size() < 64 ? targetHeld : std::to_string(targetHeld.size()) + " bytes",
               existing ? "the whole old file" : "");
-    EXPECT_TRUE(Holds(target, content));
+    EXPECT_TRUE(FileHolds(target, content));
     EXPECT_EQ(Names(), names);
   }
 }
@@ -277,16 +274,16 @@ TEST_F(TransferTest, AnUploadAnsweredWithAnythingButTheFileFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     emulator_->AnswerWithBody({"PUT", "/upload/drive/v2/files/" + id}, c.status, c.body, c.type);
-    size_t boxes = host().driver().messageBoxes().size();
+    size_t boxes = MessageBoxCount(host());
     CHttpUrl url(Upload(id).c_str());
     CUploadFileCmd upload(&url, nf::Utf8ToUtf16(scratch_.Sub("g.pdf")));
     upload.m_authHeader = BearerHeader(token_);
     upload.Execute();
     EXPECT_TRUE(upload.m_failed);
     EXPECT_EQ(upload.m_bytesSent, 0u);
-    EXPECT_EQ(host().driver().messageBoxes().size(), boxes + 1);
-    if (host().driver().messageBoxes().size() > boxes) {
-      EXPECT_EQ(Text(boxes), kUnknownUploadError);
+    EXPECT_EQ(MessageBoxCount(host()), boxes + 1);
+    if (MessageBoxCount(host()) > boxes) {
+      EXPECT_EQ(MessageBoxText(host(), boxes), kUnknownUploadError);
     }
   }
   EXPECT_EQ(emulator_->ReadFile(id), "old");
@@ -301,8 +298,8 @@ TEST_F(TransferTest, UploadOfAFileThatCannotBeOpenedSendsNothing) {
   upload.Execute();
   EXPECT_TRUE(upload.m_failed);
   EXPECT_TRUE(emulator_->RequestLog().empty());
-  ASSERT_EQ(host().driver().messageBoxes().size(), 1u);
-  EXPECT_EQ(Text(0).rfind("Could not connect to the server.", 0), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
 TEST_F(TransferTest, UploadAskedToBeSentAgainStartsFromTheFileStartWithoutASecondBar) {

@@ -12,6 +12,7 @@
 
 #include "host/settings_store.h"
 #include "platform/base/utf.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/settings_text.h"
 

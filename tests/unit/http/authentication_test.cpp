@@ -1,5 +1,6 @@
 // Server authentication through the runner: challenges answered automatically, then with the
 // credentials the user gives in the platform's prompt, within bounds.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "cloud/drive/drive_api.h"
@@ -11,11 +12,17 @@
 #include "cloud/http/session_cache.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
-using nf::test::EmulatorModuleTest;
+using nf::test::EmulatorLinkedModuleTest;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
+using nf::test::MessageBoxTexts;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class GetCmd : public CHttpRPCCommand {
  public:
@@ -26,17 +33,17 @@ class GetCmd : public CHttpRPCCommand {
   std::u16string headers_;
 };
 
-class AuthenticationTest : public EmulatorModuleTest {
+class AuthenticationTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
-    EmulatorModuleTest::SetUp();
+    EmulatorLinkedModuleTest::SetUp();
     token_ = SignInDirectly();
     nf::ClearCredentialPromptRecords();
   }
   void TearDown() override {
     nf::SetCredentialTargetUnknown(u"www.kavro.com", false);
     nf::SetCredentialPromptFailures(0);
-    EmulatorModuleTest::TearDown();
+    EmulatorLinkedModuleTest::TearDown();
   }
   bool About(bool withIds = false) {
     return Get(u"https://www.googleapis.com/drive/v2/about", BearerHeader(token_), withIds);
@@ -53,7 +60,6 @@ class AuthenticationTest : public EmulatorModuleTest {
     return !command.Failed();
   }
   size_t Prompts() { return nf::CredentialPromptRecords().size(); }
-  size_t Boxes() { return host().driver().messageBoxes().size(); }
 
   nf::emu::FaultMatch about_{"GET", "/drive/v2/about"};
   nf::emu::FaultMatch page_{"GET", "/welcome"};
@@ -82,17 +88,16 @@ TEST_F(AuthenticationTest, OnlyAChallengeTheSessionCanAnswerLeadsToThePrompt) {
     std::string path = "/welcome/" + std::to_string(++i);  // a fault of its own for each case
     int fault = emulator_->ChallengeWith({"GET", path}, c.challenge, 5);
     size_t prompts = Prompts();
-    size_t boxes = Boxes();
+    size_t boxes = MessageBoxCount(host());
     if (c.prompts) host().driver().CancelCredentials();
     EXPECT_FALSE(Get(nf::Utf8ToUtf16("https://www.kavro.com" + path).c_str(), u"NONE", true));
     EXPECT_EQ(emulator_->FaultHits(fault), c.prompts ? 2 : 1);
     EXPECT_EQ(Prompts() - prompts, c.prompts ? 1u : 0u);
     if (c.prompts) {
-      EXPECT_EQ(Boxes(), boxes);  // cancelled: nothing shown
+      EXPECT_EQ(MessageBoxCount(host()), boxes);  // cancelled: nothing shown
     } else {
-      ASSERT_EQ(Boxes(), boxes + 1);
-      EXPECT_NE(nf::Utf16ToUtf8(host().driver().messageBoxes().back().text).find("The status code is 401."),
-                std::string::npos);
+      ASSERT_EQ(MessageBoxCount(host()), boxes + 1);
+      EXPECT_THAT(MessageBoxTexts(host()).back(), HasSubstr("The status code is 401."));
     }
   }
 }
@@ -119,8 +124,8 @@ TEST_F(AuthenticationTest, WrongCredentialsAskAgainPrefilledAndTheRunIsBounded) 
   EXPECT_FALSE(Page());
   EXPECT_EQ(Prompts(), static_cast<size_t>(kMaxCredentialPrompts));
   EXPECT_EQ(nf::CredentialPromptRecords()[1].prefilledUser, u"ann");
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_EQ(nf::Utf16ToUtf8(host().driver().messageBoxes()[0].text).rfind("Could not connect to the server.", 0), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
 // A refused login leaves 12015 behind as the thread's last error; a later 403 has no error of its own
@@ -131,14 +136,14 @@ TEST_F(AuthenticationTest, A403AfterARefusedLoginFailsWithItsStatusAndNoPrompt) 
   host().driver().CancelCredentials();
   EXPECT_FALSE(Page());
   ASSERT_EQ(Prompts(), 2u);  // the second one after the refusal
-  ASSERT_EQ(Boxes(), 0u);
+  ASSERT_EQ(MessageBoxCount(host()), 0u);
 
   int fault = emulator_->FailWithStatus(about_, 403, "insufficientPermissions", 5);
   EXPECT_FALSE(About(true));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
   EXPECT_EQ(Prompts(), 2u);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(nf::Utf16ToUtf8(host().driver().messageBoxes()[0].text).find("The status code is 403."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 403."));
 }
 
 TEST_F(AuthenticationTest, NoTargetInformationFailsWithTheMessageAndNoPrompt) {
@@ -146,7 +151,7 @@ TEST_F(AuthenticationTest, NoTargetInformationFailsWithTheMessageAndNoPrompt) {
   emulator_->ChallengeWith(page_, "Negotiate", 2);
   EXPECT_FALSE(Page());
   EXPECT_EQ(Prompts(), 0u);
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
 }
 
 TEST_F(AuthenticationTest, APromptThatFailsWithoutShowingAnythingIsTriedThreeTimes) {
@@ -154,7 +159,7 @@ TEST_F(AuthenticationTest, APromptThatFailsWithoutShowingAnythingIsTriedThreeTim
   emulator_->ChallengeWith(page_, "Negotiate", 2);
   EXPECT_FALSE(Page());
   EXPECT_EQ(Prompts(), 0u);
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
   nf::SetCredentialPromptFailures(0);
 }
 

@@ -1,21 +1,26 @@
 // Error records and the message a handler shows for them.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "cloud/http/error_handler.h"
-#include "platform/base/utf.h"
 #include "platform/win32/message_box.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 struct RecordCase {
   HttpErrorInfo record;
   const char* expectedStart;
 };
 
-TEST_F(InProcessModuleTest, RecordPicksTheMessage) {
+TEST_F(LinkedModuleTest, RecordPicksTheMessage) {
   StartModule();
   const RecordCase cases[] = {
       {{0, 1031, 0, 404, 0}, "The document could not be downloaded due to a server error."},
@@ -31,16 +36,15 @@ TEST_F(InProcessModuleTest, RecordPicksTheMessage) {
   const auto& boxes = host().driver().messageBoxes();
   ASSERT_EQ(boxes.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    std::string text = nf::Utf16ToUtf8(boxes[i].text);
-    EXPECT_EQ(text.rfind(cases[i].expectedStart, 0), 0u) << text;
+    EXPECT_THAT(MessageBoxText(host(), i), StartsWith(cases[i].expectedStart));
     EXPECT_EQ(boxes[i].style, MB_ICONERROR);
     EXPECT_EQ(boxes[i].parent, host().MainWindow());
   }
-  EXPECT_NE(nf::Utf16ToUtf8(boxes[0].text).find("The status code is 404."), std::string::npos);
-  EXPECT_NE(nf::Utf16ToUtf8(boxes[1].text).find("The error code is 12029."), std::string::npos);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 404."));
+  EXPECT_THAT(MessageBoxText(host(), 1), HasSubstr("The error code is 12029."));
 }
 
-TEST_F(InProcessModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
+TEST_F(LinkedModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
   StartModule();
   CHttpErrorHandler once;
   once.ShowError();
@@ -48,7 +52,7 @@ TEST_F(InProcessModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
   CHttpErrorHandler disabled;
   disabled.m_enabled = 0;
   disabled.ShowError();
-  EXPECT_EQ(host().driver().messageBoxes().size(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
 
   CHttpErrorHandler delegate;
   delegate.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
@@ -56,9 +60,8 @@ TEST_F(InProcessModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
   handler.m_delegate = &delegate;
   SetHttpError(&handler, 0, 12002);
   handler.ShowError();
-  ASSERT_EQ(host().driver().messageBoxes().size(), 2u);
-  EXPECT_NE(nf::Utf16ToUtf8(host().driver().messageBoxes()[1].text).find("uploaded due to a network error"),
-            std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 2u);
+  EXPECT_THAT(MessageBoxText(host(), 1), HasSubstr("uploaded due to a network error"));
   EXPECT_EQ(handler.m_shown, 0);
   EXPECT_EQ(delegate.m_shown, 1);
 }

@@ -3,11 +3,11 @@
 
 #include "cloud/http/head_helpers.h"
 #include "cloud/http/http_url.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
 TEST(RequestTypes, VerbAndObjectNameByType) {
   CHttpUrl url(u"https://host/a/b?x=1");
@@ -28,7 +28,7 @@ TEST(RequestTypes, VerbAndObjectNameByType) {
   EXPECT_EQ(withoutUrl.GetObjectName(), u"");
 }
 
-TEST_F(InProcessModuleTest, HeaderTextsOfTheHelpers) {
+TEST_F(LinkedModuleTest, HeaderTextsOfTheHelpers) {
   StartModule();
   CHttpUrl url(u"https://host/a/b?x=1");
   auto headers = [&](CHttpHeadHelper& helper) {

@@ -1,11 +1,7 @@
 // The request runner against the emulator over HTTPS: statuses, authentication, certificates, resends,
 // reading, and the bounds on what a run retries.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,11 +18,18 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/loopback_port.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
-using nf::test::EmulatorModuleTest;
+using nf::test::ClosedPort;
+using nf::test::EmulatorLinkedModuleTest;
+using nf::test::MessageBoxCount;
+using nf::test::MessageBoxText;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 // A GET whose answer is read as text.
 class FetchCmd : public CHttpRPCCommand {
@@ -39,10 +42,10 @@ class FetchCmd : public CHttpRPCCommand {
   std::u16string headers_;
 };
 
-class RunnerTest : public EmulatorModuleTest {
+class RunnerTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
-    EmulatorModuleTest::SetUp();
+    EmulatorLinkedModuleTest::SetUp();
     token_ = SignInDirectly();
   }
   // The about request, or the media of a file.
@@ -54,8 +57,6 @@ class RunnerTest : public EmulatorModuleTest {
     if (answer) *answer = command.answer;
     return !command.Failed();
   }
-  std::string Box(size_t i) { return nf::Utf16ToUtf8(host().driver().messageBoxes().at(i).text); }
-  size_t Boxes() { return host().driver().messageBoxes().size(); }
 
   const std::u16string kAbout = u"https://www.googleapis.com/drive/v2/about";
   std::u16string token_;
@@ -67,19 +68,19 @@ TEST_F(RunnerTest, SuccessIsOneRequestUnderTheBusyCursor) {
   ASSERT_TRUE(Fetch(kAbout, &answer));
   EXPECT_NE(answer.find(u"ann@example.com"), std::u16string::npos);
   EXPECT_EQ(emulator_->RequestLog().size(), 1u);
-  EXPECT_EQ(Boxes(), 0u);
-  ASSERT_GE(host().cursorHistory.size(), 2u);
-  EXPECT_EQ(host().cursorHistory.front(), 9);
-  EXPECT_EQ(host().currentCursorKind, 0);
+  EXPECT_EQ(MessageBoxCount(host()), 0u);
+  ASSERT_GE(host().world().cursorHistory().size(), 2u);
+  EXPECT_EQ(host().world().cursorHistory().front(), 9);
+  EXPECT_EQ(host().world().cursorKind(), 0);
 }
 
 TEST_F(RunnerTest, ServerErrorsShowTheirMessage) {
   emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 500, "backendError", 2);
   EXPECT_FALSE(Fetch(kAbout));
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
-  ASSERT_EQ(Boxes(), 2u);
-  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u);
-  EXPECT_NE(Box(1).find("The status code is 500."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 2u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
+  EXPECT_THAT(MessageBoxText(host(), 1), HasSubstr("The status code is 500."));
 }
 
 TEST_F(RunnerTest, A204AnswerIsSuccessWithAnEmptyBody) {
@@ -94,30 +95,30 @@ TEST_F(RunnerTest, A401IsAnsweredOnlyWithASchemeTheSessionKnows) {
   int bearer = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 401, "authError");
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
   EXPECT_EQ(emulator_->FaultHits(bearer), 1);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The status code is 401."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 401."));
 
   // A scheme it knows: sent again with the Windows logon, and the 200 that follows needs no prompt.
   int negotiate = emulator_->ChallengeWith({"GET", "/drive/v2/about"}, "Negotiate");
   EXPECT_TRUE(Fetch(kAbout));
   EXPECT_EQ(emulator_->FaultHits(negotiate), 1);
   EXPECT_TRUE(nf::CredentialPromptRecords().empty());
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
 }
 
 TEST_F(RunnerTest, A407FailsWithoutSendingAgain) {
   int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 407, "proxy", 5);
   EXPECT_FALSE(Fetch(kAbout));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
-  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(MessageBoxCount(host()), 1u);
 }
 
 TEST_F(RunnerTest, A403FailsWithTheServerErrorMessage) {
   int fault = emulator_->FailWithStatus({"GET", "/drive/v2/about"}, 403, "insufficientPermissions", 5);
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The status code is 403."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The status code is 403."));
 }
 
 TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
@@ -127,23 +128,23 @@ TEST_F(RunnerTest, ResendsAreBoundedAndTheFailureIsShown) {
   int always = emulator_->CloseBeforeAnswer({"GET", "/drive/v2/about"}, 10);
   EXPECT_FALSE(Fetch(kAbout, nullptr, true));
   EXPECT_EQ(emulator_->FaultHits(always), 1 + kMaxResends);
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The error code is 12032."), std::string::npos);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The error code is 12032."));
 }
 
 TEST_F(RunnerTest, UntrustedCertificateAsksOnceAndTheAnswerHoldsForTheRun) {
   nf::SetWinHttpCaBundle("");  // the system store: the emulator's issuer is unknown there
   host().driver().AnswerMessageBox(IDNO);
   EXPECT_FALSE(Fetch(kAbout));
-  ASSERT_EQ(Boxes(), 1u);  // the question only: No is silent
+  ASSERT_EQ(MessageBoxCount(host()), 1u);  // the question only: No is silent
   EXPECT_EQ(host().driver().messageBoxes()[0].style, 0x34u);
-  EXPECT_EQ(Box(0).rfind("This action requires a secure connection", 0), 0u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("This action requires a secure connection"));
 
   host().driver().AnswerMessageBox(IDYES);
   EXPECT_TRUE(Fetch(kAbout));
-  EXPECT_EQ(Boxes(), 2u);
+  EXPECT_EQ(MessageBoxCount(host()), 2u);
   EXPECT_TRUE(Fetch(kAbout));  // the origin stays trusted: no question
-  EXPECT_EQ(Boxes(), 2u);
+  EXPECT_EQ(MessageBoxCount(host()), 2u);
 }
 
 TEST_F(RunnerTest, BodiesAreReadWholeWhateverTheirSize) {
@@ -224,19 +225,6 @@ class StreamBuilder : public CRPCpkgBuilder {
   TextBody& body_;
 };
 
-// A loopback port on which nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
 TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   nf::SetWinHttpConnectTo("www.googleapis.com:443:127.0.0.1:" + std::to_string(ClosedPort()));
   TextBody body(std::string(10000, 'u'));
@@ -246,8 +234,8 @@ TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_NE(Box(0).find("The error code is 12029."), std::string::npos) << Box(0);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), HasSubstr("The error code is 12029."));
 }
 
 // A body that gives fewer bytes than it announced, as a file that shrinks while it is sent.
@@ -266,8 +254,8 @@ TEST_F(RunnerTest, AStreamThatEndsEarlyFailsWithoutAStaleError) {
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   SetLastError(ERROR_WINHTTP_LOGIN_FAILURE);  // left behind by some earlier call
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
-  ASSERT_EQ(Boxes(), 1u);
-  EXPECT_EQ(Box(0).rfind("Could not connect to the server.", 0), 0u) << Box(0);
+  ASSERT_EQ(MessageBoxCount(host()), 1u);
+  EXPECT_THAT(MessageBoxText(host(), 0), StartsWith("Could not connect to the server."));
 }
 
 TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
@@ -282,7 +270,7 @@ TEST_F(RunnerTest, ARunStartedDuringAnotherRunIsRefusedSilently) {
   EXPECT_TRUE(GetHttpRequestRunner().Execute(&outer, &url, &helper, &builder));
   EXPECT_FALSE(body.nestedAccepted_);
   EXPECT_EQ(inner.m_shown, 0);
-  EXPECT_EQ(Boxes(), 0u);
+  EXPECT_EQ(MessageBoxCount(host()), 0u);
   EXPECT_EQ(emulator_->ReadFile(id), std::string(10000, 'r'));
 }
 

@@ -5,13 +5,13 @@
 #include "cloud/http/soap.h"
 #include "core/host/host_call.h"
 #include "core/host/host_strings.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace {
 
-using nf::test::InProcessModuleTest;
+using nf::test::LinkedModuleTest;
 
-TEST_F(InProcessModuleTest, EnvelopeHeadersAndObjectNames) {
+TEST_F(LinkedModuleTest, EnvelopeHeadersAndObjectNames) {
   StartModule();
   {
     auto request = std::make_unique<CSoapRequest>(3, u"WebUrlFromPageUrl");

@@ -8,6 +8,7 @@
 #include "platform/classlib/file.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/open_file_locks.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

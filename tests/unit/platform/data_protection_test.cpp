@@ -17,6 +17,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/local_memory.h"
 #include "tests/support/foreign_files.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/open_file_locks.h"
 #include "tests/support/foreign_files.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

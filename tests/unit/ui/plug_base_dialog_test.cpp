@@ -7,7 +7,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/snapshot.h"
 #include "platform/win32/winuser.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 #include "ui/plug_base_dialog.h"
 
 namespace {
@@ -39,7 +39,7 @@ class CThemedDialog : public CPlugBaseDialog {
   explicit CThemedDialog(UINT id) : CPlugBaseDialog(id, nullptr) {}
 };
 
-class PlugBaseDialog : public nf::test::InProcessModuleTest {
+class PlugBaseDialog : public nf::test::LinkedModuleTest {
  protected:
   void SetUp() override {
     // The test's own templates, found as the module's resources are.
@@ -49,14 +49,14 @@ class PlugBaseDialog : public nf::test::InProcessModuleTest {
   void TearDown() override {
     AfxSetResourceHandle(nullptr);
     nf::UnregisterModuleResources(reinterpret_cast<HINSTANCE>(&g_testModule));
-    InProcessModuleTest::TearDown();
+    LinkedModuleTest::TearDown();
   }
   nf::host::UiDriver& user() { return host().driver(); }
 };
 
 TEST_F(PlugBaseDialog, TheHostTranslatesAndPreparesTheDialogByItsTemplateId) {
   StartModule();
-  host().dialogTranslations[kPlainId] = {{0, u"Simple"}, {10, u"Beschriftung"}};
+  host().dialogTranslations()[kPlainId] = {{0, u"Simple"}, {10, u"Beschriftung"}};
   HWND shown = nullptr;
   std::string picture;
   user().Do(kPlainId, [&](HWND dialog) { shown = dialog; });
@@ -65,12 +65,12 @@ TEST_F(PlugBaseDialog, TheHostTranslatesAndPreparesTheDialogByItsTemplateId) {
   CThemedDialog dialog(kPlainId);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 
-  ASSERT_EQ(host().translatedDialogs.size(), 1u);
-  EXPECT_EQ(host().translatedDialogs[0].templateId, kPlainId);
-  EXPECT_EQ(host().translatedDialogs[0].dialog, shown);
-  EXPECT_EQ(host().translatedDialogs[0].lang, theApp.m_localizationHandle);
+  ASSERT_EQ(host().registrations().translatedDialogs().size(), 1u);
+  EXPECT_EQ(host().registrations().translatedDialogs()[0].templateId, kPlainId);
+  EXPECT_EQ(host().registrations().translatedDialogs()[0].dialog, shown);
+  EXPECT_EQ(host().registrations().translatedDialogs()[0].lang, theApp.m_localizationHandle);
   EXPECT_NE(theApp.m_localizationHandle, nullptr);
-  EXPECT_EQ(host().preparedDialogs, std::vector<HWND>{shown});
+  EXPECT_EQ(host().registrations().preparedDialogs(), std::vector<HWND>{shown});
   EXPECT_EQ(picture,
             "dialog 900 \"Simple\" active\n"
             "  static 10 \"Beschriftung\"\n"

@@ -1,6 +1,7 @@
 // Every WinHTTP error the request runner reacts to, each produced by a real fault on loopback.
 #include <gtest/gtest.h>
 
+#include "tests/support/loopback_port.h"
 #include "tests/unit/winhttp/loopback_server.h"
 #include "tests/unit/winhttp/winhttp_fixture.h"
 

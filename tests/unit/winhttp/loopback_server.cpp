@@ -96,13 +96,6 @@ LoopbackServer::~LoopbackServer() {
   close(listener_);
 }
 
-int ClosedPort() {
-  int port = 0;
-  int fd = Listen(&port);
-  close(fd);
-  return port;
-}
-
 TinyProxy::TinyProxy(int tunnelPort) : tunnelPort_(tunnelPort) {
   listener_ = Listen(&port_);
   thread_ = std::thread([this] {

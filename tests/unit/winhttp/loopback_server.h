@@ -28,9 +28,6 @@ class LoopbackServer {
   std::thread thread_;
 };
 
-// A port on which nothing listens.
-int ClosedPort();
-
 class TinyProxy {
  public:
   // CONNECT requests are tunnelled to 127.0.0.1:tunnelPort whatever host they name.

@@ -2,9 +2,10 @@
 // body the caller gets; never from https to http; at most ten hops.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <future>
 
+#include "tests/support/emulator/request_log.h"
+#include "tests/support/loopback_port.h"
 #include "tests/unit/winhttp/loopback_server.h"
 #include "tests/unit/winhttp/winhttp_fixture.h"
 
@@ -114,13 +115,9 @@ TEST_F(Redirects, AnotherHostGetsNoAuthorization) {
   ASSERT_EQ(x.SendAndReceive(), 0u);
   std::vector<emu::LoggedRequest> log = Log();
   ASSERT_GE(log.size(), 2u);
-  auto hasAuthorization = [](const emu::LoggedRequest& r) {
-    return std::any_of(r.headerNames.begin(), r.headerNames.end(),
-                       [](const std::string& name) { return EqualsIgnoreCase(name, "Authorization"); });
-  };
-  EXPECT_TRUE(hasAuthorization(log[log.size() - 2]));
+  EXPECT_TRUE(HasHeader(log[log.size() - 2], "Authorization"));
   EXPECT_EQ(log.back().path, "/elsewhere");
-  EXPECT_FALSE(hasAuthorization(log.back()));
+  EXPECT_FALSE(HasHeader(log.back(), "Authorization"));
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
-// The module's code in-process under the reference host, talking to the Google emulator over HTTPS
-// with verification on: Google's real addresses reach the emulator through the connect-to map.
+// LinkedModuleTest with the Google emulator running in this process: the linked module talks to it over
+// HTTPS with verification on, Google's real addresses reaching it through the connect-to map.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "emulator/drive_emulator.h"
-#include "tests/support/in_process/in_process_module_fixture.h"
+#include "tests/support/in_process/linked_module_test.h"
 
 namespace nf::test {
 
-class EmulatorModuleTest : public InProcessModuleTest {
+class EmulatorLinkedModuleTest : public LinkedModuleTest {
  protected:
   static constexpr const char* kUser = "ann@example.com";
 

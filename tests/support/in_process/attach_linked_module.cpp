@@ -1,4 +1,4 @@
-#include "tests/support/in_process/in_process_attach.h"
+#include "tests/support/in_process/attach_linked_module.h"
 
 #include "core/host/host_call.h"
 #include "core/lifecycle/first_use.h"
@@ -6,7 +6,7 @@
 
 namespace nf::test {
 
-void AttachModuleInProcess(nf::host::ReferenceHost& host) {
+void AttachLinkedModule(nf::host::ReferenceHost& host) {
   host.AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
     // What unloading the module would do: its first-use objects go, and it no longer reaches the host.
     nf::GetFirstUseObjects().DestroyAll();

@@ -1,4 +1,4 @@
-#include "tests/support/in_process/emulator_module_fixture.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
 
 #include "core/lifecycle/app.h"
 #include "emulator/client_config.h"
@@ -8,7 +8,7 @@
 
 namespace nf::test {
 
-void EmulatorModuleTest::SetUp() {
+void EmulatorLinkedModuleTest::SetUp() {
   nf::ClearCredentialPromptRecords();
   emulator_ = std::make_unique<nf::emu::DriveEmulator>(
       nf::emu::LoadClientsFromConf(std::string(NF_BIN_DIR) + "/nimbusfolio.conf"));
@@ -19,17 +19,17 @@ void EmulatorModuleTest::SetUp() {
   StartModule();
 }
 
-void EmulatorModuleTest::TearDown() {
-  InProcessModuleTest::TearDown();
+void EmulatorLinkedModuleTest::TearDown() {
+  LinkedModuleTest::TearDown();
   nf::ResetWinHttpSettings();
   emulator_.reset();
 }
 
-std::string EmulatorModuleTest::ClientId() const {
+std::string EmulatorLinkedModuleTest::ClientId() const {
   return nf::Utf16ToUtf8(theApp.m_googleClientId + theApp.m_clientIdSuffix);
 }
 
-std::u16string EmulatorModuleTest::SignInDirectly(const std::string& email) {
+std::u16string EmulatorLinkedModuleTest::SignInDirectly(const std::string& email) {
   nf::emu::TokenPair tokens = emulator_->IssueTokens(email, ClientId());
   theApp.m_tokens.m_accessToken = nf::Utf8ToUtf16(tokens.accessToken);
   theApp.m_tokens.m_refreshToken = nf::Utf8ToUtf16(tokens.refreshToken);

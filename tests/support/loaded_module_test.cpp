@@ -1,4 +1,4 @@
-#include "tests/support/module_host_fixture.h"
+#include "tests/support/loaded_module_test.h"
 
 #include "platform/classlib/afxwin.h"
 #include "platform/com/com.h"
@@ -6,7 +6,7 @@
 
 namespace nf::test {
 
-void ModuleHostTest::AttachModule() {
+void LoadedModuleTest::AttachModule() {
   nf::ResetWinsockCounters();
   nf::ResetComCounters();
   nf::ResetClassLibCounters();
