@@ -8,6 +8,7 @@
 #include "cloud/http/request_runner.h"
 #include "core/host/host_call.h"
 #include "platform/classlib/file.h"
+#include "res/string_ids.h"
 
 namespace {
 // The Drive file an upload address names: its last path part (Drive IDs need no escapes).
@@ -44,7 +45,8 @@ class CUploadFilePkgBuilder::FileStream : public CHttpBodyStream {
 
 CDownloadFileCmd::CDownloadFileCmd(CHttpUrl* url, std::u16string localPath, std::u16string authHeader)
     : CHttpCommand(url), m_localPath(std::move(localPath)), m_authHeader(std::move(authHeader)) {
-  m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+  m_error = std::make_unique<HttpErrorInfo>(
+      HttpErrorInfo{kMsgDownloadNetworkError, kMsgDownloadServerError, 0, 0, 0});
 }
 
 void CDownloadFileCmd::Execute() {
@@ -66,7 +68,8 @@ void CDownloadFileCmd::Execute() {
 
 CUploadFileCmd::CUploadFileCmd(CHttpUrl* url, std::u16string localPath)
     : CHttpCommand(url), m_localPath(std::move(localPath)) {
-  m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  m_error = std::make_unique<HttpErrorInfo>(
+      HttpErrorInfo{kMsgUploadNetworkError, kMsgUploadServerError, kMsgUploadUnknownError, 0, 0});
 }
 
 void CUploadFileCmd::Execute() {

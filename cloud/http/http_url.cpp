@@ -3,6 +3,7 @@
 #include "cloud/http/percent_decode.h"
 #include "cloud/http/soap.h"
 #include "platform/base/utf.h"
+#include "res/string_ids.h"
 
 namespace {
 std::shared_ptr<URL_COMPONENTS> PreparedComponents() {
@@ -125,7 +126,8 @@ void CHttpUrl::SetComponents(std::shared_ptr<URL_COMPONENTS> components) { m_com
 std::u16string CHttpUrl::GetWebUrl(CHttpErrorHandler* handler) {
   if (!m_webUrl.empty()) return m_webUrl;
   CWebURLFromPageURLCmd command(this);
-  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1007, 0, 1009, 0, 0});
+  command.m_error =
+      std::make_unique<HttpErrorInfo>(HttpErrorInfo{kMsgWebUrlNetworkError, 0, kMsgWebUrlServerConfiguration, 0, 0});
   command.m_delegate = handler;
   command.Execute();
   if (command.Failed()) return u"";

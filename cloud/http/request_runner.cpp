@@ -16,6 +16,7 @@
 #include "core/lifecycle/first_use.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/messages.h"
+#include "res/string_ids.h"
 
 namespace {
 constexpr DWORD kReadPiece = 1024;
@@ -172,7 +173,7 @@ bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpComman
   if (!file->IsOpen()) return false;
 
   const uint64_t contentLength = AnnouncedLength(c->m_request);
-  ShowProgress(1006);
+  ShowProgress(kMsgDownloadingFile);
   SetProgressRange(0, contentLength ? static_cast<int64_t>(std::min<uint64_t>(contentLength, INT64_MAX)) : 100);
   ProgressIndicator& progress = GetProgressIndicator();
 

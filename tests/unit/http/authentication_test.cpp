@@ -11,6 +11,7 @@
 #include "cloud/http/session_cache.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
+#include "tests/support/error_records.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ class AuthenticationTest : public EmulatorModuleTest {
   bool Get(const char16_t* address, const std::u16string& headers, bool withIds = false) {
     CHttpUrl url(address);
     GetCmd command(&url, headers);
-    if (withIds) command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+    if (withIds) command.m_error = nf::test::DownloadErrorRecord();
     command.Execute();
     return !command.Failed();
   }

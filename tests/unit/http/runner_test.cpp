@@ -22,6 +22,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
+#include "tests/support/error_records.h"
 #include "tests/support/in_process/emulator_module_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ class RunnerTest : public EmulatorModuleTest {
   bool Fetch(const std::u16string& address, std::u16string* answer = nullptr, bool withIds = false) {
     CHttpUrl url(address.c_str());
     FetchCmd command(&url, BearerHeader(token_));
-    if (withIds) command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+    if (withIds) command.m_error = nf::test::DownloadErrorRecord();
     command.Execute();
     if (answer) *answer = command.answer;
     return !command.Failed();
@@ -243,7 +244,7 @@ TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   StreamBuilder builder(body);
   CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
   FetchCmd command(&url, u"");
-  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  command.m_error = nf::test::UploadErrorRecord();
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
   ASSERT_EQ(Boxes(), 1u);
@@ -262,7 +263,7 @@ TEST_F(RunnerTest, AStreamThatEndsEarlyFailsWithoutAStaleError) {
   StreamBuilder builder(body);
   CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
   FetchCmd command(&url, u"");
-  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  command.m_error = nf::test::UploadErrorRecord();
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   SetLastError(ERROR_WINHTTP_LOGIN_FAILURE);  // left behind by some earlier call
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
