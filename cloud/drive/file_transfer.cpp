@@ -36,7 +36,15 @@ class CUploadFilePkgBuilder::FileStream : public CHttpBodyStream {
     return file_.Open(path.c_str(), CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone) != FALSE;
   }
   bool IsOpen() const { return file_.IsOpen(); }
-  uint32_t Read(void* buffer, uint32_t count) override { return IsOpen() ? file_.Read(buffer, count) : 0; }
+  // A read that fails ends the stream early: fewer bytes than announced fail the request.
+  uint32_t Read(void* buffer, uint32_t count) override {
+    if (!IsOpen()) return 0;
+    try {
+      return file_.Read(buffer, count);
+    } catch (const CFileException&) {
+      return 0;
+    }
+  }
   uint64_t Length() override { return IsOpen() ? file_.GetLength() : 0; }
 
  private:

@@ -114,7 +114,9 @@ bool CHttpRequestRunner::Execute(CHttpCommand* command, CHttpUrl* url, CHttpHead
       return soap && ReadResponseXml(soap->m_response);
     }
     return true;
-  } catch (...) {
+  } catch (const HttpRequestFailure&) {
+    // Only the run's own signal means "the request failed"; any other exception is a fault of its own
+    // and goes on to the caller (the cursor and the busy flag are restored on the way).
     HttpConnection* c = m_connection.get();
     if (!c->m_userCancelled) {
       SetHttpError(command, c->m_lastStatus, c->m_lastError);
