@@ -11,9 +11,9 @@ constexpr const char16_t* kTokenEndpoint = u"https://www.googleapis.com/oauth2/v
 constexpr const char16_t* kDriveFilesEndpoint = u"https://www.googleapis.com/drive/v2/files";
 
 // The access token goes only to https addresses on the Drive API host.
-bool IsDriveApiUrl(const CHttpUrl& url);
+[[nodiscard]] bool IsDriveApiUrl(const CHttpUrl& url);
 // For a command that would send the token elsewhere: fails it (shown once) and gives true.
-bool RefuseUnlessDriveApi(CHttpCommand& command);
+[[nodiscard]] bool RefuseUnlessDriveApi(CHttpCommand& command);
 // "Authorization: Bearer " and the token.
 std::u16string BearerHeader(const std::u16string& accessToken);
 // Percent-encodes a form or query value (everything but unreserved characters).

@@ -61,7 +61,10 @@ std::u16string EscapeControls(const std::u16string& text) {
 }
 }  // namespace
 
-CHttpUrl::CHttpUrl(const char16_t* text) { Parse(text); }
+CHttpUrl::CHttpUrl(const char16_t* text) {
+  // A text that does not parse leaves the object without parts, which is how its users see it.
+  static_cast<void>(Parse(text));
+}
 
 CHttpUrl::CHttpUrl(const CHttpUrl& other) : m_urlText(other.m_urlText), m_webUrl(other.m_webUrl) {
   if (other.m_components) CrackOwnText();

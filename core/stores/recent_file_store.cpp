@@ -131,7 +131,8 @@ bool CRecentFileStore::AddEntry(const std::u16string& text, const std::u16string
   if (name.empty() || key.empty()) return false;
   bool written = settings::SetString(key, name, entry);
   if (IsPersonal()) {
-    settings::SetString(key + u"\\Sites", entry, site);
+    // Nothing reads these two values; the last write decides, as for the entry alone.
+    static_cast<void>(settings::SetString(key + u"\\Sites", entry, site));
     written = settings::SetString(key + u"\\ParentID", entry, parentId);
   }
   if (!written) return false;
@@ -183,7 +184,8 @@ void CRecentFileStore::SetPinned(const std::u16string& entry, int pinned) {
     RebuildHostList();
     return;
   }
-  if (pinned == 1) settings::SetString(key, entry, u"");
+  // A pin that could not be stored is not kept: the list rebuilt from the store shows the item unpinned.
+  if (pinned == 1) static_cast<void>(settings::SetString(key, entry, u""));
   RebuildHostList();
 }
 

@@ -21,7 +21,8 @@ using nf::test::EmulatorModuleTest;
 class GetCmd : public CHttpRPCCommand {
  public:
   GetCmd(CHttpUrl* url, std::u16string headers) : CHttpRPCCommand(url), headers_(std::move(headers)) {}
-  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, headers_, nullptr); }
+  // A failure is left on the command (Failed()), which is what the tests look at.
+  void Execute() override { static_cast<void>(RunRpcRequest(*this, kRequestGetWithQuery, headers_, nullptr)); }
 
  private:
   std::u16string headers_;

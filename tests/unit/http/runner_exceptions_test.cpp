@@ -54,7 +54,7 @@ TEST_F(RunnerExceptionsTest, AnotherExceptionIsNotShownAsAFailedRequestAndTheRun
   command.m_error = nf::test::DownloadErrorRecord();
   CRPCpkgBuilder builder(CallHost<HostByteStringNew>());
   FaultyHeadHelper faulty;
-  EXPECT_THROW(GetHttpRequestRunner().Execute(&command, &url, &faulty, &builder), std::logic_error);
+  EXPECT_THROW(static_cast<void>(GetHttpRequestRunner().Execute(&command, &url, &faulty, &builder)), std::logic_error);
   EXPECT_EQ(Boxes(), 0u);
   EXPECT_EQ(command.m_shown, 0);
   EXPECT_EQ(host().currentCursorKind, kHostCursorNormal);

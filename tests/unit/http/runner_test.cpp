@@ -33,7 +33,8 @@ using nf::test::EmulatorModuleTest;
 class FetchCmd : public CHttpRPCCommand {
  public:
   FetchCmd(CHttpUrl* url, std::u16string headers) : CHttpRPCCommand(url), headers_(std::move(headers)) {}
-  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, headers_, &answer); }
+  // A failure is left on the command (Failed()), which is what the tests look at.
+  void Execute() override { static_cast<void>(RunRpcRequest(*this, kRequestGetWithQuery, headers_, &answer)); }
   std::u16string answer;
 
  private:
