@@ -51,7 +51,10 @@ constexpr nf::cli::Program kProgram{
 class PageTextCmd : public CHttpRPCCommand {
  public:
   PageTextCmd(CHttpUrl* url, std::u16string token) : CHttpRPCCommand(url), token_(std::move(token)) {}
-  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, BearerHeader(token_), &text); }
+  // A failure is left on the command (Failed()).
+  void Execute() override {
+    static_cast<void>(RunRpcRequest(*this, kRequestGetWithQuery, BearerHeader(token_), &text));
+  }
   std::u16string text;
 
  private:

@@ -15,7 +15,7 @@ class CGoogleDocsGetTokenCmd : public CHttpRPCCommand {
   void Execute() override;
   bool BuildRequest(CRPCpkgBuilder& builder) override;
   // False when the answer is not JSON or has no access token.
-  bool ParseResponse(const std::u16string& text);
+  [[nodiscard]] bool ParseResponse(const std::u16string& text);
 
   COAuthTokenSet m_tokens;
   std::u16string m_form;
@@ -27,7 +27,7 @@ class CDriveMetadataCommand : public CHttpRPCCommand {
   CDriveMetadataCommand(CHttpUrl* url, std::u16string accessToken)
       : CHttpRPCCommand(url), m_accessToken(std::move(accessToken)) {}
   void Execute() override;
-  virtual bool ParseResponse(const std::u16string& text) = 0;
+  [[nodiscard]] virtual bool ParseResponse(const std::u16string& text) = 0;
 
   std::u16string m_accessToken;
 };
@@ -35,14 +35,14 @@ class CDriveMetadataCommand : public CHttpRPCCommand {
 class CGoogleDocsGetDircetoryCmd : public CDriveMetadataCommand {
  public:
   using CDriveMetadataCommand::CDriveMetadataCommand;
-  bool ParseResponse(const std::u16string& text) override;
+  [[nodiscard]] bool ParseResponse(const std::u16string& text) override;
   CDriveFileFields m_folder;
 };
 
 class CGoogleDocsGetSubDircetoryCmd : public CDriveMetadataCommand {
  public:
   using CDriveMetadataCommand::CDriveMetadataCommand;
-  bool ParseResponse(const std::u16string& text) override;
+  [[nodiscard]] bool ParseResponse(const std::u16string& text) override;
   DriveFolderCache* m_folderCache = nullptr;
   std::u16string m_nextLink;
 };
@@ -51,7 +51,7 @@ class CGoogleDocsGetSubDirInfoCmd : public CDriveMetadataCommand {
  public:
   using CDriveMetadataCommand::CDriveMetadataCommand;
   // False when the answer is not an item with an ID.
-  bool ParseResponse(const std::u16string& text) override;
+  [[nodiscard]] bool ParseResponse(const std::u16string& text) override;
   // Shows nothing; a 404 marks the item deleted.
   void ShowError() override;
   CDriveItem m_item;
@@ -60,7 +60,7 @@ class CGoogleDocsGetSubDirInfoCmd : public CDriveMetadataCommand {
 class CGoogleDocsGetAboutCmd : public CDriveMetadataCommand {
  public:
   using CDriveMetadataCommand::CDriveMetadataCommand;
-  bool ParseResponse(const std::u16string& text) override;
+  [[nodiscard]] bool ParseResponse(const std::u16string& text) override;
   std::u16string m_displayName;
   std::u16string m_email;
 };
@@ -70,7 +70,7 @@ class CGoogleDocsCreateFileCmd : public CHttpRPCCommand {
   CGoogleDocsCreateFileCmd(CHttpUrl* url, int kind);
   void Execute() override;
   bool BuildRequest(CRPCpkgBuilder& builder) override;
-  bool ParseResponse(const std::u16string& text);
+  [[nodiscard]] bool ParseResponse(const std::u16string& text);
   std::u16string GetFileId() const { return m_fileId; }
   // The MIME type the new file gets.
   std::u16string MimeType() const;
@@ -83,7 +83,7 @@ class CGoogleDocsCreateFileCmd : public CHttpRPCCommand {
   std::u16string m_accessToken;
 };
 
-int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens);
-int RefreshAccessToken(const std::u16string& refreshToken, COAuthTokenSet& tokens);
-int GetRootFolder(const std::u16string& accessToken, CDriveFileFields& out);
-int GetAccountEmail(const std::u16string& accessToken, std::u16string& out);
+[[nodiscard]] int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens);
+[[nodiscard]] int RefreshAccessToken(const std::u16string& refreshToken, COAuthTokenSet& tokens);
+[[nodiscard]] int GetRootFolder(const std::u16string& accessToken, CDriveFileFields& out);
+[[nodiscard]] int GetAccountEmail(const std::u16string& accessToken, std::u16string& out);

@@ -5,4 +5,4 @@
 
 #include "platform/classlib/ole_date_time.h"
 
-COleDateTime ParseDriveDate(const std::u16string& text);
+[[nodiscard]] COleDateTime ParseDriveDate(const std::u16string& text);

@@ -8,6 +8,7 @@
 #include "cloud/http/request_runner.h"
 #include "core/host/host_call.h"
 #include "platform/classlib/file.h"
+#include "res/string_ids.h"
 
 namespace {
 // The Drive file an upload address names: its last path part (Drive IDs need no escapes).
@@ -35,7 +36,15 @@ class CUploadFilePkgBuilder::FileStream : public CHttpBodyStream {
     return file_.Open(path.c_str(), CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone) != FALSE;
   }
   bool IsOpen() const { return file_.IsOpen(); }
-  uint32_t Read(void* buffer, uint32_t count) override { return IsOpen() ? file_.Read(buffer, count) : 0; }
+  // A read that fails ends the stream early: fewer bytes than announced fail the request.
+  uint32_t Read(void* buffer, uint32_t count) override {
+    if (!IsOpen()) return 0;
+    try {
+      return file_.Read(buffer, count);
+    } catch (const CFileException&) {
+      return 0;
+    }
+  }
   uint64_t Length() override { return IsOpen() ? file_.GetLength() : 0; }
 
  private:
@@ -44,7 +53,8 @@ class CUploadFilePkgBuilder::FileStream : public CHttpBodyStream {
 
 CDownloadFileCmd::CDownloadFileCmd(CHttpUrl* url, std::u16string localPath, std::u16string authHeader)
     : CHttpCommand(url), m_localPath(std::move(localPath)), m_authHeader(std::move(authHeader)) {
-  m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+  m_error = std::make_unique<HttpErrorInfo>(
+      HttpErrorInfo{kMsgDownloadNetworkError, kMsgDownloadServerError, 0, 0, 0});
 }
 
 void CDownloadFileCmd::Execute() {
@@ -66,7 +76,8 @@ void CDownloadFileCmd::Execute() {
 
 CUploadFileCmd::CUploadFileCmd(CHttpUrl* url, std::u16string localPath)
     : CHttpCommand(url), m_localPath(std::move(localPath)) {
-  m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  m_error = std::make_unique<HttpErrorInfo>(
+      HttpErrorInfo{kMsgUploadNetworkError, kMsgUploadServerError, kMsgUploadUnknownError, 0, 0});
 }
 
 void CUploadFileCmd::Execute() {

@@ -6,6 +6,7 @@
 #include "cloud/drive/drive_commands.h"
 #include "cloud/http/http_url.h"
 #include "core/host/ui_helpers.h"
+#include "res/string_ids.h"
 
 bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken, DriveFolderCache& cache) {
   std::u16string address = kGoogleAddresses.Listing(folderId);
@@ -21,6 +22,6 @@ bool FetchFolderPages(const std::u16string& folderId, const std::u16string& acce
     address = command.m_nextLink;
   }
   // A link that came back, or pages without end: the listing fails with the connection message.
-  ShowMessageBox(LocalizedString(1011), MB_ICONERROR);
+  ShowMessageBox(LocalizedString(kMsgCannotConnect), MB_ICONERROR);
   return false;
 }

@@ -9,4 +9,5 @@ constexpr int kMaxListingPages = 1000;
 
 // False when a page failed (its failure has been shown), a "nextLink" came back that was already
 // followed, or the pages did not end within the bound.
-bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken, DriveFolderCache& cache);
+[[nodiscard]] bool FetchFolderPages(const std::u16string& folderId, const std::u16string& accessToken,
+                                    DriveFolderCache& cache);

@@ -8,6 +8,7 @@
 #include "core/host/host_strings.h"
 #include "core/host/ui_helpers.h"
 #include "platform/kernel/version.h"
+#include "res/string_ids.h"
 
 PSEC_WINNT_AUTH_IDENTITY_OPAQUE g_lastSspiIdentity = nullptr;
 
@@ -60,7 +61,7 @@ std::u16string CCredentialPrompt::ServerName() const {
 }
 
 std::u16string CCredentialPrompt::FormatCaption() const {
-  std::u16string format = LocalizedString(1005);
+  std::u16string format = LocalizedString(kMsgConnectingTo);
   std::u16string server = ServerName();
   ScopedWideString message;
   CallHost<HostWideStringFormat>(message.get(), format.c_str(), server.c_str());

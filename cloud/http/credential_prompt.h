@@ -20,8 +20,8 @@ class CCredentialPrompt {
   CCredentialPrompt(const CCredentialPrompt&) = delete;
   CCredentialPrompt& operator=(const CCredentialPrompt&) = delete;
 
-  bool PromptSspi(std::u16string& userName, std::u16string& password);
-  bool PromptCredUI(std::u16string& userName, std::u16string& password);
+  [[nodiscard]] bool PromptSspi(std::u16string& userName, std::u16string& password);
+  [[nodiscard]] bool PromptCredUI(std::u16string& userName, std::u16string& password);
   std::u16string FormatCaption() const;
   bool WasCancelled() const { return m_cancelled != 0; }
 

@@ -1,6 +1,7 @@
 #include "cloud/http/error_handler.h"
 
 #include "core/host/ui_helpers.h"
+#include "res/string_ids.h"
 
 void CHttpErrorHandler::ShowError() {
   if (!m_enabled || m_shown) return;
@@ -13,7 +14,7 @@ void CHttpErrorHandler::ShowError() {
   } else if (m_error && m_error->winHttpError != 0 && m_error->networkErrorId != 0) {
     ShowFormattedError(m_error->networkErrorId, m_error->winHttpError, m_parentWnd);
   } else {
-    ShowMessageBox(LocalizedString(1011), MB_ICONERROR, m_parentWnd);
+    ShowMessageBox(LocalizedString(kMsgCannotConnect), MB_ICONERROR, m_parentWnd);
   }
   m_shown = 1;
 }

@@ -4,6 +4,7 @@
 #include "cloud/http/percent_decode.h"
 #include "cloud/http/soap.h"
 #include "platform/base/utf.h"
+#include "res/string_ids.h"
 
 namespace {
 std::shared_ptr<URL_COMPONENTS> PreparedComponents() {
@@ -58,7 +59,10 @@ std::u16string EscapeControls(const std::u16string& text) {
 }
 }  // namespace
 
-CHttpUrl::CHttpUrl(const char16_t* text) { Parse(text); }
+CHttpUrl::CHttpUrl(const char16_t* text) {
+  // A text that does not parse leaves the object without parts, which is how its users see it.
+  static_cast<void>(Parse(text));
+}
 
 CHttpUrl::CHttpUrl(const CHttpUrl& other) : m_urlText(other.m_urlText), m_webUrl(other.m_webUrl) {
   if (other.m_components) CrackOwnText();
@@ -123,7 +127,8 @@ void CHttpUrl::SetComponents(std::shared_ptr<URL_COMPONENTS> components) { m_com
 std::u16string CHttpUrl::GetWebUrl(CHttpErrorHandler* handler) {
   if (!m_webUrl.empty()) return m_webUrl;
   CWebURLFromPageURLCmd command(this);
-  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1007, 0, 1009, 0, 0});
+  command.m_error =
+      std::make_unique<HttpErrorInfo>(HttpErrorInfo{kMsgWebUrlNetworkError, 0, kMsgWebUrlServerConfiguration, 0, 0});
   command.m_delegate = handler;
   command.Execute();
   if (command.Failed()) return u"";

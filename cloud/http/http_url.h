@@ -17,7 +17,7 @@ class CHttpUrl {
   CHttpUrl& operator=(const CHttpUrl& other);
   ~CHttpUrl();
 
-  bool Parse(const char16_t* text);
+  [[nodiscard]] bool Parse(const char16_t* text);
 
   std::u16string GetScheme() const;
   std::u16string GetHostName() const;

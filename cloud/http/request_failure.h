@@ -1,4 +1,5 @@
-// The signal that ends a request: any failure inside a request run, caught by the runner.
+// The signal that ends a request: a failure inside a request run, raised by the states and head helpers.
+// The runner catches this and nothing else.
 #pragma once
 
 struct HttpRequestFailure {};

@@ -16,6 +16,7 @@
 #include "core/lifecycle/first_use.h"
 #include "platform/kernel/kernel.h"
 #include "platform/win32/messages.h"
+#include "res/string_ids.h"
 
 namespace {
 constexpr DWORD kReadPiece = 1024;
@@ -113,7 +114,9 @@ bool CHttpRequestRunner::Execute(CHttpCommand* command, CHttpUrl* url, CHttpHead
       return soap && ReadResponseXml(soap->m_response);
     }
     return true;
-  } catch (...) {
+  } catch (const HttpRequestFailure&) {
+    // Only the run's own signal means "the request failed"; any other exception is a fault of its own
+    // and goes on to the caller (the cursor and the busy flag are restored on the way).
     HttpConnection* c = m_connection.get();
     if (!c->m_userCancelled) {
       SetHttpError(command, c->m_lastStatus, c->m_lastError);
@@ -172,7 +175,7 @@ bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpComman
   if (!file->IsOpen()) return false;
 
   const uint64_t contentLength = AnnouncedLength(c->m_request);
-  ShowProgress(1006);
+  ShowProgress(kMsgDownloadingFile);
   SetProgressRange(0, contentLength ? static_cast<int64_t>(std::min<uint64_t>(contentLength, INT64_MAX)) : 100);
   ProgressIndicator& progress = GetProgressIndicator();
 

@@ -59,11 +59,12 @@ class CHttpRequestRunner {
 
   // Runs the request to its end. False: it failed, and the failure has been shown unless the user
   // cancelled. The request handle stays open for reading until the next run.
-  bool Execute(CHttpCommand* command, CHttpUrl* url, CHttpHeadHelper* headHelper, CHttpPkgBuilder* builder);
-  bool ReadResponse(HostByteString out);
-  bool ReadResponseText(std::u16string& out);
-  bool ReadResponseXml(HostXmlNode& out);
-  bool ReadResponseToFile(CHttpResponseFile* file, CHttpCommand* command);
+  [[nodiscard]] bool Execute(CHttpCommand* command, CHttpUrl* url, CHttpHeadHelper* headHelper,
+                             CHttpPkgBuilder* builder);
+  [[nodiscard]] bool ReadResponse(HostByteString out);
+  [[nodiscard]] bool ReadResponseText(std::u16string& out);
+  [[nodiscard]] bool ReadResponseXml(HostXmlNode& out);
+  [[nodiscard]] bool ReadResponseToFile(CHttpResponseFile* file, CHttpCommand* command);
   void CloseHandles();
 
   void Enter(CHttpRequestState& state);

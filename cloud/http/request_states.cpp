@@ -15,6 +15,7 @@
 #include "platform/base/utf.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/version.h"
+#include "res/string_ids.h"
 
 namespace {
 constexpr const char16_t* kUserAgent = u"KavroShareReview 1.0";
@@ -175,7 +176,7 @@ DWORD CHttpRqtStateOpen::WriteBodyStream(CHttpBodyStream* stream, uint64_t lengt
   total = 0;
   bool firstSend = c->m_resendCount == 0;
   if (firstSend) {
-    ShowProgress(1001);
+    ShowProgress(kMsgUploadingFile);
     SetProgressRange(0, static_cast<int64_t>(length));
   }
   std::vector<char> chunk(kWriteChunk);
@@ -207,7 +208,7 @@ bool CHttpRqtStateOpen::ConfirmUntrustedCertificate() {
   // Asked once per run: a certificate the ignore flags do not cover fails the second time.
   if (c->m_certificateAsked) return false;
   c->m_certificateAsked = true;
-  std::u16string format = LocalizedString(1015);
+  std::u16string format = LocalizedString(kMsgUntrustedCertificate);
   ScopedWideString message;
   CallHost<HostWideStringFormat>(message.get(), format.c_str(), 0);
   if (ShowMessageBox(message.Text(), MB_YESNO | MB_ICONWARNING) == IDYES) {

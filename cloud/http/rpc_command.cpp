@@ -16,9 +16,7 @@ bool RunRpcRequest(CHttpRPCCommand& command, int32_t requestType, const std::u16
     command.m_failed = 1;
     return false;
   }
-  if (answer) {
-    answer->clear();
-    runner.ReadResponseText(*answer);
-  }
+  // A body that cannot be read leaves the answer empty; the command's reading of it then fails.
+  if (answer && !runner.ReadResponseText(*answer)) answer->clear();
   return true;
 }

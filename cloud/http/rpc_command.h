@@ -9,5 +9,5 @@
 
 // False when the request failed (m_failed is then set and the failure shown). With an answer given, the
 // body is read into it; a body that cannot be read leaves it empty.
-bool RunRpcRequest(CHttpRPCCommand& command, int32_t requestType, const std::u16string& headers,
-                   std::u16string* answer);
+[[nodiscard]] bool RunRpcRequest(CHttpRPCCommand& command, int32_t requestType, const std::u16string& headers,
+                                 std::u16string* answer);

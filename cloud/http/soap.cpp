@@ -8,6 +8,7 @@
 #include "core/host/host_strings.h"
 #include "core/host/ui_helpers.h"
 #include "platform/base/utf.h"
+#include "res/string_ids.h"
 
 namespace {
 constexpr const char16_t* kSoapNamespace = u"http://schemas.microsoft.com/sharepoint/soap/";
@@ -133,7 +134,7 @@ void CWebURLFromPageURLCmd::Execute() {
 
 void CWebURLFromPageURLCmd::ShowError() {
   if (m_error && m_error->httpStatus != 0) {
-    ShowMessageBox(LocalizedString(1010), MB_ICONWARNING, CallHost<HostAppGetMainWindow>());
+    ShowMessageBox(LocalizedString(kMsgUrlUnreachable), MB_ICONWARNING, CallHost<HostAppGetMainWindow>());
     return;
   }
   CHttpErrorHandler::ShowError();

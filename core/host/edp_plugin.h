@@ -13,5 +13,5 @@ extern EdpPluginTable::Entry g_edpProtectFile;
 void ImportEdpTable();
 
 // The entry's answer for the text (passed by value); entries 0 and 1 answer in the low byte.
-bool CallEdpCheck(EdpPluginTable::Entry entry, const std::u16string& text);
+[[nodiscard]] bool CallEdpCheck(EdpPluginTable::Entry entry, const std::u16string& text);
 void CallEdpProtect(EdpPluginTable::Entry entry, const std::u16string& text);

@@ -7,10 +7,10 @@
 
 namespace nf::settings {
 
-bool SetString(const std::u16string& key, const std::u16string& name, const std::u16string& data);
-std::optional<std::u16string> GetString(const std::u16string& key, const std::u16string& name);
+[[nodiscard]] bool SetString(const std::u16string& key, const std::u16string& name, const std::u16string& data);
+[[nodiscard]] std::optional<std::u16string> GetString(const std::u16string& key, const std::u16string& name);
 int CountValues(const std::u16string& key);
-std::optional<std::u16string> ValueName(const std::u16string& key, int index);
+[[nodiscard]] std::optional<std::u16string> ValueName(const std::u16string& key, int index);
 void DeleteValue(const std::u16string& key, const std::u16string& name);
 void DeleteKey(const std::u16string& key);
 

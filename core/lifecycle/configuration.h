@@ -21,7 +21,7 @@ struct ModuleConfiguration {
 std::u16string ConfigurationFilePath();
 // Reads the file (a UTF-8 byte-order mark at its start is skipped); a missing or unreadable file, a line
 // that is not a setting, or a missing key, is a warning on the debugger output; missing settings stay empty.
-ModuleConfiguration LoadModuleConfiguration(const std::u16string& path);
+[[nodiscard]] ModuleConfiguration LoadModuleConfiguration(const std::u16string& path);
 
 // The host's product name picks the set: "Kavro Orrindesk" is the editor (set B), anything else set A.
 void ChooseConfigurationSet();

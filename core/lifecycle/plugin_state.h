@@ -32,7 +32,7 @@ class CPlugInState {
   CPlugInState& operator=(const CPlugInState&) = delete;
 
   // A ribbon painter when the host runs its ribbon interface, else none; true when the new one is ready.
-  bool CreatePainter();
+  [[nodiscard]] bool CreatePainter();
 
   std::shared_ptr<CUIPainter> m_painter;
   std::unique_ptr<HostEventTableBuffer> m_appEventTable;

@@ -12,11 +12,11 @@
 #include "core/stores/temp_folders.h"
 #include "platform/base/utf.h"
 #include "platform/win32/foreground.h"
+#include "res/string_ids.h"
 #include "ui/file_page_painter.h"
 
 namespace {
 constexpr std::u16string_view kPlacePrefix = u"Google_";
-constexpr UINT kRemoveAccountQuestion = 1038;
 }  // namespace
 
 int32_t OnPlaceRemoved(void*, const char* placeKey) {
@@ -26,7 +26,7 @@ int32_t OnPlaceRemoved(void*, const char* placeKey) {
   }
   const std::u16string account = key.substr(kPlacePrefix.size());
   if (!IsUsableAccountKey(account)) return 0;
-  if (ShowMessageBox(LocalizedString(kRemoveAccountQuestion), MB_YESNO) != IDYES) return 0;
+  if (ShowMessageBox(LocalizedString(kMsgRemoveAccount), MB_YESNO) != IDYES) return 0;
   HWND mainWindow = CallHost<HostAppGetMainWindow>();
 
   CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();

@@ -13,7 +13,7 @@ struct RecentEntryParts {
   std::u16string title;  // empty when the rest has no "/"
 };
 
-RecentEntryParts SplitRecentEntry(const std::u16string& entry);
+[[nodiscard]] RecentEntryParts SplitRecentEntry(const std::u16string& entry);
 // The link and title of the rest of an entry.
 void SplitEntryLink(const std::u16string& rest, std::u16string& link, std::u16string& title);
 std::u16string GetEntryTitle(const std::u16string& rest);

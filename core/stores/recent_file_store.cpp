@@ -13,13 +13,13 @@
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_info.h"
 #include "platform/base/utf.h"
+#include "res/string_ids.h"
 #include "ui/recent_item_click.h"
 
 namespace settings = nf::settings;
 using namespace SettingsKeyLayout;
 
 namespace {
-constexpr UINT kGoogleDriveTitle = 1036;
 // The longest name read as seconds: a count of any era, with room in a long long for one more.
 constexpr size_t kMaxSecondsDigits = 18;
 
@@ -79,8 +79,8 @@ bool CRecentFileStore::Load() {
 
 void CRecentFileStore::RegisterHostCategory() {
   if (m_registered) return;
-  std::u16string title = nf::EqualsIgnoreCase(m_serviceName, kGoogleService) ? LocalizedString(kGoogleDriveTitle)
-                                                                                : m_serviceName;
+  std::u16string title = nf::EqualsIgnoreCase(m_serviceName, kGoogleService) ? LocalizedString(kMsgGoogleDrive)
+                                                                              : m_serviceName;
   std::string category = ToHostByteForm(m_serviceName);
   if (CallHost<HostRecentFileRegisterCategory>(category.c_str(), ".pdf", 0, title.c_str(), -1) != 0) {
     m_registered = true;
@@ -131,7 +131,8 @@ bool CRecentFileStore::AddEntry(const std::u16string& text, const std::u16string
   if (name.empty() || key.empty()) return false;
   bool written = settings::SetString(key, name, entry);
   if (IsPersonal()) {
-    settings::SetString(key + u"\\Sites", entry, site);
+    // Nothing reads these two values; the last write decides, as for the entry alone.
+    static_cast<void>(settings::SetString(key + u"\\Sites", entry, site));
     written = settings::SetString(key + u"\\ParentID", entry, parentId);
   }
   if (!written) return false;
@@ -183,7 +184,8 @@ void CRecentFileStore::SetPinned(const std::u16string& entry, int pinned) {
     RebuildHostList();
     return;
   }
-  if (pinned == 1) settings::SetString(key, entry, u"");
+  // A pin that could not be stored is not kept: the list rebuilt from the store shows the item unpinned.
+  if (pinned == 1) static_cast<void>(settings::SetString(key, entry, u""));
   RebuildHostList();
 }
 

@@ -16,8 +16,8 @@ class CRecentFileStore {
   bool Load();
   void RegisterHostCategory();
   // Adds text, "/" and title as the newest entry; true when stored.
-  bool AddEntry(const std::u16string& text, const std::u16string& title, const std::u16string& site,
-                const std::u16string& parentId);
+  [[nodiscard]] bool AddEntry(const std::u16string& text, const std::u16string& title,
+                              const std::u16string& site, const std::u16string& parentId);
   // Deletes the oldest loaded entry with exactly this text.
   void DeleteEntry(const std::u16string& entry);
   // Deletes the oldest loaded entry that is not pinned.

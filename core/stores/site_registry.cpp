@@ -192,10 +192,10 @@ bool CDocStoreSiteInfoRegistry::WriteSiteEntry(const std::u16string& title, cons
 std::optional<std::u16string> CDocStoreSiteInfoRegistry::WriteNamedSiteEntry(const std::u16string& title,
                                                                              const std::u16string& account,
                                                                              const std::u16string& link) {
-  const std::u16string name = MakeTimestampedName(title);
-  if (!settings::SetString(AccountSubkey(GetSitesKey(), account), name, link)) return std::nullopt;
+  const std::optional<std::u16string> name = MakeTimestampedName(title);
+  if (!name || !settings::SetString(AccountSubkey(GetSitesKey(), account), *name, link)) return std::nullopt;
   if (SiteMap* sites = CurrentSites()) {
-    if (auto it = sites->find(account); it != sites->end()) it->second.m_entries[name] = link;
+    if (auto it = sites->find(account); it != sites->end()) it->second.m_entries[*name] = link;
   }
   TouchSite(account);
   return name;

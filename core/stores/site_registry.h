@@ -28,7 +28,8 @@ class CDocStoreSiteInfoRegistry : public CSubject {
   // Records a used folder; true only when a new entry was written. Notifies the observers.
   bool AddSiteEntry(const std::u16string& account, const std::u16string& title, const std::u16string& link);
   bool RefreshSiteEntry(const std::u16string& account, const std::u16string& title, const std::u16string& link);
-  bool WriteSiteEntry(const std::u16string& title, const std::u16string& account, const std::u16string& link);
+  [[nodiscard]] bool WriteSiteEntry(const std::u16string& title, const std::u16string& account,
+                                    const std::u16string& link);
   // Drops the least recently used account other than the one just added while more than ten are
   // stored, one per call.
   void EnforceSiteLimit(const std::u16string& added);

@@ -2,9 +2,9 @@
 
 #include "core/host/text_helpers.h"
 
-std::u16string MakeTimestampedName(const std::u16string& text) {
+std::optional<std::u16string> MakeTimestampedName(const std::u16string& text) {
   std::u16string now;
-  FormatCurrentTime(now, false);
+  if (!FormatCurrentTime(now, false)) return std::nullopt;
   return JoinTimestampedName(now, text);
 }
 

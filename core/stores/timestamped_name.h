@@ -3,10 +3,11 @@
 // "@" is both its timestamp and its text.
 #pragma once
 
+#include <optional>
 #include <string>
 
-// The current seconds, "@" and the text.
-std::u16string MakeTimestampedName(const std::u16string& text);
+// The current seconds, "@" and the text; none when the clock cannot be read (nothing is then written).
+[[nodiscard]] std::optional<std::u16string> MakeTimestampedName(const std::u16string& text);
 std::u16string JoinTimestampedName(const std::u16string& time, const std::u16string& text);
 // The part before the first "@".
 std::u16string GetTimestamp(const std::u16string& name);

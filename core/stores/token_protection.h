@@ -7,7 +7,7 @@
 #include <string>
 
 // The protected text form; none when protection failed (the token is then not stored at all).
-std::optional<std::u16string> ProtectRefreshToken(const std::u16string& token);
+[[nodiscard]] std::optional<std::u16string> ProtectRefreshToken(const std::u16string& token);
 
 struct StoredToken {
   std::u16string token;  // empty when the value could not be unprotected
@@ -16,4 +16,4 @@ struct StoredToken {
   // changed, or the value damaged: signing in again cannot mend it.
   bool keyRefused = false;
 };
-StoredToken ReadStoredToken(const std::u16string& stored);
+[[nodiscard]] StoredToken ReadStoredToken(const std::u16string& stored);

@@ -3,12 +3,7 @@
 #include "core/host/host_strings.h"
 #include "core/host/ui_helpers.h"
 #include "core/stores/token_protection.h"
-
-namespace {
-// "%s" is the list of accounts, one a line.
-constexpr UINT kSignInAgainMessage = 1046;
-constexpr UINT kKeyRefusedMessage = 1047;
-}  // namespace
+#include "res/string_ids.h"
 
 void TellAboutUnreadableTokens(const CDocStoreSiteInfoRegistry& registry) {
   const SiteMap* sites = registry.CurrentSites();
@@ -23,7 +18,8 @@ void TellAboutUnreadableTokens(const CDocStoreSiteInfoRegistry& registry) {
     accounts += account;
   }
   if (accounts.empty()) return;
-  std::u16string format = LocalizedString(keyRefused ? kKeyRefusedMessage : kSignInAgainMessage);
+  // "%s" is the list of accounts, one a line.
+  std::u16string format = LocalizedString(keyRefused ? kMsgSignInKeyRefused : kMsgSignInUnreadable);
   ScopedWideString message;
   CallHost<HostWideStringFormat>(message.get(), format.c_str(), accounts.c_str());
   ShowMessageBox(message.Text(), MB_ICONWARNING);

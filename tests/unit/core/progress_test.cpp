@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/host/progress_indicator.h"
+#include "res/string_ids.h"
 #include "tests/support/in_process/linked_module_test.h"
 
 namespace {
@@ -10,7 +11,7 @@ using nf::test::LinkedModuleTest;
 
 TEST_F(LinkedModuleTest, OneTransferShowsAdvancesAndCloses) {
   StartModule();
-  ShowProgress(1006);
+  ShowProgress(kMsgDownloadingFile);
   SetProgressRange(0, 2048);
   AdvanceProgress(1024);
   AdvanceProgress(1000);
@@ -38,7 +39,7 @@ TEST_F(LinkedModuleTest, WithoutABarTheTotalStillGrowsAndCloseKeepsIt) {
 TEST_F(LinkedModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
   StartModule();
   const int64_t length = 3LL * 1024 * 1024 * 1024;
-  ShowProgress(1001);
+  ShowProgress(kMsgUploadingFile);
   SetProgressRange(0, length);
   for (int i = 0; i < 3; ++i) AdvanceProgress(1024LL * 1024 * 1024);
   AdvanceProgress(4096);  // beyond the length: stays at the end
@@ -55,10 +56,10 @@ TEST_F(LinkedModuleTest, TotalsPastTwoGibibytesStayInsideTheBarsRange) {
 // the old bar is not left behind on the host.
 TEST_F(LinkedModuleTest, ASecondBarReplacesTheFirstAndCountsFromZero) {
   StartModule();
-  ShowProgress(1001);
+  ShowProgress(kMsgUploadingFile);
   SetProgressRange(0, 4096);
   AdvanceProgress(3000);
-  ShowProgress(1006);
+  ShowProgress(kMsgDownloadingFile);
   SetProgressRange(0, 2048);
   AdvanceProgress(1024);
   ASSERT_EQ(host().progress().history().size(), 2u);
@@ -76,7 +77,7 @@ TEST_F(LinkedModuleTest, ASecondBarReplacesTheFirstAndCountsFromZero) {
 TEST_F(LinkedModuleTest, ANewBarStartsAtZeroAfterCountingWithoutOne) {
   StartModule();
   AdvanceProgress(700);
-  ShowProgress(1006);
+  ShowProgress(kMsgDownloadingFile);
   SetProgressRange(0, 1000);
   AdvanceProgress(100);
   EXPECT_EQ(host().progress().history().back().positions, std::vector<int32_t>{100});
@@ -85,7 +86,7 @@ TEST_F(LinkedModuleTest, ANewBarStartsAtZeroAfterCountingWithoutOne) {
 
 TEST_F(LinkedModuleTest, TeardownDestroysABarLeftOpen) {
   StartModule();
-  ShowProgress(1001);
+  ShowProgress(kMsgUploadingFile);
   ASSERT_EQ(host().progress().LiveCount(), 1u);
   host().Stop();
   EXPECT_EQ(host().progress().LiveCount(), 0u);

@@ -12,6 +12,7 @@
 #include "cloud/http/session_cache.h"
 #include "platform/base/utf.h"
 #include "platform/cred/cred.h"
+#include "tests/support/error_records.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
 #include "tests/support/message_boxes.h"
 
@@ -27,7 +28,8 @@ using ::testing::StartsWith;
 class GetCmd : public CHttpRPCCommand {
  public:
   GetCmd(CHttpUrl* url, std::u16string headers) : CHttpRPCCommand(url), headers_(std::move(headers)) {}
-  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, headers_, nullptr); }
+  // A failure is left on the command (Failed()), which is what the tests look at.
+  void Execute() override { static_cast<void>(RunRpcRequest(*this, kRequestGetWithQuery, headers_, nullptr)); }
 
  private:
   std::u16string headers_;
@@ -55,7 +57,7 @@ class AuthenticationTest : public EmulatorLinkedModuleTest {
   bool Get(const char16_t* address, const std::u16string& headers, bool withIds = false) {
     CHttpUrl url(address);
     GetCmd command(&url, headers);
-    if (withIds) command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+    if (withIds) command.m_error = nf::test::DownloadErrorRecord();
     command.Execute();
     return !command.Failed();
   }

@@ -4,6 +4,8 @@
 
 #include "cloud/http/error_handler.h"
 #include "platform/win32/message_box.h"
+#include "res/string_ids.h"
+#include "tests/support/error_records.h"
 #include "tests/support/in_process/linked_module_test.h"
 #include "tests/support/message_boxes.h"
 
@@ -23,9 +25,10 @@ struct RecordCase {
 TEST_F(LinkedModuleTest, RecordPicksTheMessage) {
   StartModule();
   const RecordCase cases[] = {
-      {{0, 1031, 0, 404, 0}, "The document could not be downloaded due to a server error."},
-      {{1030, 1031, 0, 0, 12029}, "The document could not be downloaded due to a network error."},
-      {{1030, 1031, 0, 0, 0}, "Could not connect to the server."},
+      {{0, kMsgDownloadServerError, 0, 404, 0}, "The document could not be downloaded due to a server error."},
+      {{kMsgDownloadNetworkError, kMsgDownloadServerError, 0, 0, 12029},
+       "The document could not be downloaded due to a network error."},
+      {{kMsgDownloadNetworkError, kMsgDownloadServerError, 0, 0, 0}, "Could not connect to the server."},
       {{0, 0, 0, 500, 0}, "Could not connect to the server."},
   };
   for (const RecordCase& c : cases) {
@@ -55,7 +58,7 @@ TEST_F(LinkedModuleTest, ShownOnceNotWhenDisabledAndThroughTheDelegate) {
   EXPECT_EQ(MessageBoxCount(host()), 1u);
 
   CHttpErrorHandler delegate;
-  delegate.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  delegate.m_error = nf::test::UploadErrorRecord();
   CHttpErrorHandler handler;
   handler.m_delegate = &delegate;
   SetHttpError(&handler, 0, 12002);
@@ -70,12 +73,14 @@ TEST(SetHttpError, ZerosLeaveTheDelegateAndKeepTheIds) {
   CHttpErrorHandler delegate;
   CHttpErrorHandler handler;
   handler.m_delegate = &delegate;
-  handler.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 404, 7});
+  handler.m_error = nf::test::DownloadErrorRecord();
+  handler.m_error->httpStatus = 404;
+  handler.m_error->winHttpError = 7;
   SetHttpError(&handler, 0, 0);
   EXPECT_EQ(delegate.m_error, nullptr);
   EXPECT_EQ(handler.m_error->httpStatus, 0);
   EXPECT_EQ(handler.m_error->winHttpError, 0);
-  EXPECT_EQ(handler.m_error->networkErrorId, 1030);
+  EXPECT_EQ(handler.m_error->networkErrorId, static_cast<int32_t>(kMsgDownloadNetworkError));
   SetHttpError(&handler, 500, 0);
   ASSERT_NE(delegate.m_error, nullptr);
   EXPECT_EQ(delegate.m_error->httpStatus, 500);

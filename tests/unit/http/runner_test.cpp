@@ -18,6 +18,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/win32/dialog.h"
 #include "platform/winhttp/winhttp.h"
+#include "tests/support/error_records.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
 #include "tests/support/loopback_port.h"
 #include "tests/support/message_boxes.h"
@@ -35,7 +36,8 @@ using ::testing::StartsWith;
 class FetchCmd : public CHttpRPCCommand {
  public:
   FetchCmd(CHttpUrl* url, std::u16string headers) : CHttpRPCCommand(url), headers_(std::move(headers)) {}
-  void Execute() override { RunRpcRequest(*this, kRequestGetWithQuery, headers_, &answer); }
+  // A failure is left on the command (Failed()), which is what the tests look at.
+  void Execute() override { static_cast<void>(RunRpcRequest(*this, kRequestGetWithQuery, headers_, &answer)); }
   std::u16string answer;
 
  private:
@@ -52,7 +54,7 @@ class RunnerTest : public EmulatorLinkedModuleTest {
   bool Fetch(const std::u16string& address, std::u16string* answer = nullptr, bool withIds = false) {
     CHttpUrl url(address.c_str());
     FetchCmd command(&url, BearerHeader(token_));
-    if (withIds) command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1030, 1031, 0, 0, 0});
+    if (withIds) command.m_error = nf::test::DownloadErrorRecord();
     command.Execute();
     if (answer) *answer = command.answer;
     return !command.Failed();
@@ -231,7 +233,7 @@ TEST_F(RunnerTest, AStreamedUploadWhoseSendFailsShowsTheSendsError) {
   StreamBuilder builder(body);
   CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
   FetchCmd command(&url, u"");
-  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  command.m_error = nf::test::UploadErrorRecord();
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
   ASSERT_EQ(MessageBoxCount(host()), 1u);
@@ -250,7 +252,7 @@ TEST_F(RunnerTest, AStreamThatEndsEarlyFailsWithoutAStaleError) {
   StreamBuilder builder(body);
   CHttpUrl url(u"https://www.googleapis.com/upload/drive/v2/files/x?uploadType=media");
   FetchCmd command(&url, u"");
-  command.m_error = std::make_unique<HttpErrorInfo>(HttpErrorInfo{1033, 1034, 1035, 0, 0});
+  command.m_error = nf::test::UploadErrorRecord();
   CRPCpkgHeadHelper helper(kRequestPutWithQuery, BearerHeader(token_));
   SetLastError(ERROR_WINHTTP_LOGIN_FAILURE);  // left behind by some earlier call
   EXPECT_FALSE(GetHttpRequestRunner().Execute(&command, &url, &helper, &builder));
