@@ -57,7 +57,7 @@ TEST_F(RunnerExceptionsTest, AnotherExceptionIsNotShownAsAFailedRequestAndTheRun
   EXPECT_THROW(static_cast<void>(GetHttpRequestRunner().Execute(&command, &url, &faulty, &builder)), std::logic_error);
   EXPECT_EQ(Boxes(), 0u);
   EXPECT_EQ(command.m_shown, 0);
-  EXPECT_EQ(host().currentCursorKind, kHostCursorNormal);
+  EXPECT_EQ(host().world().cursorKind(), kHostCursorNormal);
 
   // Neither the busy flag nor the handles of the broken run stand in the way of the next one.
   CRPCpkgHeadHelper helper(kRequestGetWithQuery, BearerHeader(token_));
