@@ -39,7 +39,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   g_current = this;
   settings_ = std::make_unique<SettingsStore>(options_.profileFolder.value_or(DefaultProfileFolder()));
   manager_ = MakeManager();
-  frames_.resize(1);
+  documents_ = std::make_unique<HostDocuments>(*this);
+  previousShell_ = nf::SetShellHook(&shell_);
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
   previousDriver_ = nf::SetUiDriver(&driver_);
@@ -56,6 +57,7 @@ ReferenceHost::~ReferenceHost() {
   for (const std::u16string& path : heldFiles_) nf::ReleaseFileHold(path);
   if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
   nf::SetUiDriver(previousDriver_);
+  nf::SetShellHook(previousShell_);
   nf::SetDebugOutputSink(nullptr);
   g_current = nullptr;
 }
@@ -78,6 +80,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideFormatServices(services_);
   ProvideSettingsServices(services_);
   ProvideRecentFileServices(services_);
+  ProvideDocumentServices(services_);
 }
 
 std::optional<int32_t> ReferenceHost::ClickRecentItem(const std::string& category, const std::u16string& data) {
@@ -284,13 +287,7 @@ bool ReferenceHost::DestroyLang(HostLang handle) {
 }
 
 HostFilePage ReferenceHost::FilePageOf(HostFrame frame) {
-  if (!options_.filePagePresent) return nullptr;
-  for (HostFrameRec& f : frames_) {
-    if (frame == nullptr ? &f == &frames_[activeFrame_] : reinterpret_cast<HostFrame>(&f) == frame) {
-      return reinterpret_cast<HostFilePage>(&f.filePage);
-    }
-  }
-  return nullptr;
+  return options_.filePagePresent ? documents_->FilePageOf(frame) : nullptr;
 }
 
 }  // namespace nf::host

@@ -12,10 +12,12 @@
 #include <variant>
 #include <vector>
 
+#include "host/documents.h"
 #include "host/progress_bars.h"
 #include "host/recent_list.h"
 #include "host/service_registry.h"
 #include "host/settings_store.h"
+#include "host/shell_requests.h"
 #include "host/string_handles.h"
 #include "host/test_plugins.h"
 #include "host/ui_driver.h"
@@ -32,13 +34,6 @@ struct HostHftRec {
 struct HostLangRec {
   HINSTANCE module = nullptr;
   int32_t language = 0;
-};
-struct HostFilePageRec {
-  int frameIndex = 0;
-};
-struct HostFrameRec {
-  int index = 0;
-  HostFilePageRec filePage;
 };
 
 namespace nf::host {
@@ -166,8 +161,12 @@ class ReferenceHost {
   int LangMisuses() const { return langMisuses_; }
 
   // Frames and their File pages.
-  HostFrame ActiveFrame() { return reinterpret_cast<HostFrame>(&frames_[activeFrame_]); }
+  HostFrame ActiveFrame() { return documents_->ActiveFrame(); }
   HostFilePage FilePageOf(HostFrame frame);
+  // The documents and frames the user and the plug-ins open (host/documents.h).
+  HostDocuments& documents() { return *documents_; }
+  // What plug-ins asked the shell to open.
+  ShellRequests& shell() { return shell_; }
 
   // Strings the host's localisation reports instead of the module's own (the text may hold a NUL).
   std::map<int32_t, std::u16string>& stringOverrides() { return stringOverrides_; }
@@ -241,8 +240,9 @@ class ReferenceHost {
   std::map<uint64_t, HostLangRec> langs_;
   uint64_t nextLang_ = 0x5000;
   int langMisuses_ = 0;
-  std::vector<HostFrameRec> frames_;
-  size_t activeFrame_ = 0;
+  std::unique_ptr<HostDocuments> documents_;
+  ShellRequests shell_;
+  nf::ShellHook* previousShell_ = nullptr;
   std::vector<std::u16string> debugOutput_;
   std::map<int32_t, std::u16string> stringOverrides_;
   UiDriver driver_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class CDriveDocRecord;
+#include "ui/documents/drive_doc_record.h"
 
 // The Drive web host's name, passed to the data-protection plug-in's checks.
 extern const std::u16string g_driveSiteHost;
@@ -21,4 +21,4 @@ extern std::map<std::u16string, std::u16string> g_callerFileTypes;
 extern std::vector<std::u16string> g_callerFileTypeLabels;
 
 // Drive files opened in the host.
-extern std::list<CDriveDocRecord*> g_openDriveDocs;
+extern DriveDocList g_openDriveDocs;

@@ -13,7 +13,7 @@
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_info.h"
 #include "platform/base/utf.h"
-#include "ui/recent_item_click.h"
+#include "ui/documents/recent_item_click.h"
 
 namespace settings = nf::settings;
 using namespace SettingsKeyLayout;
