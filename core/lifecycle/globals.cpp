@@ -23,6 +23,8 @@ std::u16string g_closeCleanupPath;
 std::map<std::u16string, std::u16string> g_callerFileTypes;
 std::vector<std::u16string> g_callerFileTypeLabels;
 DriveDocList g_openDriveDocs;
+// A plain value: it needs no place in the order of construction.
+int32_t g_callerFileTypeIndex = 0;
 
 namespace {
 // The class library's DLL entry, once the application object exists.

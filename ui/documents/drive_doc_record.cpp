@@ -1,7 +1,8 @@
 #include "ui/documents/drive_doc_record.h"
 
-CDriveDocRecord::CDriveDocRecord(HostDocument document, std::unique_ptr<CDriveItem> item, std::u16string localPath)
-    : m_document(document), m_item(std::move(item)), m_localPath(std::move(localPath)) {}
+CDriveDocRecord::CDriveDocRecord(HostDocument document, std::unique_ptr<CDriveItem> item, std::u16string localPath,
+                                 std::u16string account)
+    : m_document(document), m_item(std::move(item)), m_localPath(std::move(localPath)), m_account(std::move(account)) {}
 
 std::unique_ptr<CDriveItem> MakePartialItemCopy(const CDriveItem& item) {
   auto copy = std::make_unique<CDriveItem>();

@@ -12,7 +12,8 @@
 
 class CDriveDocRecord {
  public:
-  CDriveDocRecord(HostDocument document, std::unique_ptr<CDriveItem> item, std::u16string localPath);
+  CDriveDocRecord(HostDocument document, std::unique_ptr<CDriveItem> item, std::u16string localPath,
+                  std::u16string account = {});
 
   // Null when the record was made without one (a handed-out file; a file kept unopened until the host
   // reports it open).
@@ -22,6 +23,8 @@ class CDriveDocRecord {
   std::u16string m_localPath;
   // 1: the next close of the local path keeps the file and the record.
   int32_t m_keepOnClose = 0;
+  // The account the file was opened with; for a file another owner shared with it, not the item's owner.
+  std::u16string m_account;
 };
 
 // The owned records of one list, in the order they were added.

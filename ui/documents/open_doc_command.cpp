@@ -15,10 +15,9 @@
 #include "platform/kernel/files.h"
 #include "platform/shell/shell.h"
 #include "platform/win32/window.h"
+#include "ui/documents/caller_file_types.h"
 
 namespace {
-const CDriveItem kNoItem;
-
 // Google Docs, Sheets and Slides keep their kind in the recent file's title.
 std::u16string RecentTitle(const CDriveItem& item) {
   switch (item.m_typeCode) {
@@ -32,41 +31,59 @@ std::u16string RecentTitle(const CDriveItem& item) {
       return item.m_title;
   }
 }
+
+// Sets a flag for the length of a scope.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+  ~FlagScope() { m_flag = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& m_flag;
+};
 }  // namespace
+
+COpenGoogleDocCmd::Road::Road(COpenGoogleDocCmd& command) : m_command(command.IsBusy() ? nullptr : &command) {
+  if (!m_command) return;
+  m_command->m_held = true;
+  m_command->m_account.clear();
+  m_command->m_folderTitle.clear();
+  m_command->m_folderLink.clear();
+}
+
+COpenGoogleDocCmd::Road::~Road() {
+  if (m_command) m_command->m_held = false;
+}
 
 COpenGoogleDocCmd::COpenGoogleDocCmd() = default;
 COpenGoogleDocCmd::~COpenGoogleDocCmd() = default;
 
-void COpenGoogleDocCmd::SetItem(const CDriveItem& item) { m_item = &item; }
-
-CDriveItem& COpenGoogleDocCmd::TakeNewItem() {
-  m_ownItem = std::make_unique<CDriveItem>();
-  m_item = m_ownItem.get();
-  return *m_ownItem;
-}
-
-const CDriveItem& COpenGoogleDocCmd::Item() const { return m_item ? *m_item : kNoItem; }
+std::u16string COpenGoogleDocCmd::ActingAccount() const { return m_account.empty() ? m_item.m_ownerEmail : m_account; }
 
 void COpenGoogleDocCmd::Execute() {
+  // A run started from a message dispatched during a run would work on that run's fields.
+  if (m_running) return;
+  FlagScope running(m_running);
+  Run();
+  m_keepUnopened = 0;
+}
+
+void COpenGoogleDocCmd::Run() {
   if (!m_armed) return;
-  const CDriveItem& item = Item();
   std::u16string file = m_localPath;
   if (file.empty()) {
-    CDownloadFileCmd download(&m_url, MakeDownloadPath(m_fileName, item.m_ownerEmail), m_authHeader);
+    const std::u16string target = MakeDownloadPath(m_fileName, ActingAccount());
+    // No private folder for the account: there is nowhere to put the file (the reason is on the debugger output).
+    if (target.empty()) return;
+    CDownloadFileCmd download(&m_url, target, m_authHeader);
     download.Execute();
     if (download.Failed()) return;
     file = download.GetLocalPath();
   }
-
-  CPlugInState& state = GetPlugInState();
   if (m_handOut) {
-    if (m_openExternally) {
-      if (state.m_shellOpenAllowed) ShellExecuteW(nullptr, u"open", file.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
-    } else {
-      state.m_producedFiles.push_back(file);
-    }
-    state.m_pickerResult = 1;
-    if (m_handOutMode == kHandOutTracked) TrackHandedOutFile(file);
+    HandOut(file);
     return;
   }
 
@@ -75,14 +92,11 @@ void COpenGoogleDocCmd::Execute() {
     CallEdpProtect(g_edpProtectFile, m_localPath);
   }
   HostDocument document = nullptr;
-  if (IsGoogleNativeType(item.m_typeCode)) {
+  if (IsGoogleNativeType(m_item.m_typeCode)) {
     ScopedWideString path(m_localPath);
     document = CallHost<HostFormatOpenAsNew>(path.get(), 0);
   } else {
-    if (m_keepUnopened) {
-      m_keepUnopened = 0;
-      return;
-    }
+    if (m_keepUnopened) return;
     document = CallHost<HostDocOpen>(m_localPath.c_str(), u"", 1, 0);
   }
   if (document) {
@@ -90,28 +104,40 @@ void COpenGoogleDocCmd::Execute() {
   } else if (!m_keepUnopened) {
     DeleteFileW(m_localPath.c_str());
   }
-  m_keepUnopened = 0;
+}
+
+void COpenGoogleDocCmd::HandOut(const std::u16string& file) {
+  CPlugInState& state = GetPlugInState();
+  // The shell runs what it opens: only files of the type the caller asked for go there.
+  if (m_openExternally && IsOfCallersChosenType(file)) {
+    if (state.m_shellOpenAllowed) ShellExecuteW(nullptr, u"open", file.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+  } else {
+    state.m_producedFiles.push_back(file);
+  }
+  state.m_pickerResult = 1;
+  if (m_handOutMode == kHandOutTracked) TrackHandedOutFile(file);
 }
 
 void COpenGoogleDocCmd::RegisterOpenedDocument(HostDocument document) {
-  const CDriveItem& item = Item();
-  if (item.m_isPdf || item.m_isPpdf) {
-    g_openDriveDocs.push_back(std::make_unique<CDriveDocRecord>(document, MakePartialItemCopy(item), m_localPath));
+  const std::u16string account = ActingAccount();
+  if (m_item.m_isPdf || m_item.m_isPpdf) {
+    g_openDriveDocs.push_back(
+        std::make_unique<CDriveDocRecord>(document, MakePartialItemCopy(m_item), m_localPath, account));
   } else {
     DeleteFileW(m_localPath.c_str());
   }
 
-  const std::u16string displayText = m_folderTitle.empty() ? item.m_ownerEmail : m_folderTitle;
+  const std::u16string displayText = m_folderTitle.empty() ? account : m_folderTitle;
   GetSiteRegistry().m_serviceName = SettingsKeyLayout::kGoogleService;
-  if (!m_folderLink.empty()) RecordRecentFolder(item.m_ownerEmail, m_folderLink, displayText, m_recentFolderFlag != 0);
+  if (!m_folderLink.empty()) RecordRecentFolder(account, m_folderLink, displayText, m_recentFolderFlag != 0);
 
   CRecentFileStore& recentFiles = GetRecentFileStore();
   recentFiles.m_serviceName = SettingsKeyLayout::kGoogleService;
-  recentFiles.AddEntry(item.m_ownerEmail + u" " + item.m_selfLink, RecentTitle(item), u"", u"");
+  recentFiles.AddEntry(account + u" " + m_item.m_selfLink, RecentTitle(m_item), u"", u"");
 }
 
 void COpenGoogleDocCmd::TrackHandedOutFile(const std::u16string& path) {
-  auto record = std::make_unique<CDriveDocRecord>(nullptr, MakePartialItemCopy(Item()), path);
+  auto record = std::make_unique<CDriveDocRecord>(nullptr, MakePartialItemCopy(m_item), path, ActingAccount());
   DriveDocList& handedOut = GetPlugInState().m_handedOutFiles;
   for (const auto& existing : handedOut) {
     if (!existing || !existing->m_item) continue;

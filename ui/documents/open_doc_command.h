@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "cloud/drive/drive_records.h"
@@ -15,11 +14,29 @@
 
 class COpenGoogleDocCmd : public CBaseCommand, public CHttpErrorHandler {
  public:
+  // A road's hold on the command, from the start of its fill to the end of its run. While one road holds
+  // it (its requests dispatch window messages, whose handlers may start other roads), no other road may
+  // take it: such a road does nothing at all. Taking the command clears what belongs to one road only:
+  // the acting account and the browse dialog's folder.
+  class Road {
+   public:
+    explicit Road(COpenGoogleDocCmd& command);
+    ~Road();
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+    explicit operator bool() const { return m_command != nullptr; }
+
+   private:
+    COpenGoogleDocCmd* m_command;
+  };
+
   COpenGoogleDocCmd();
   ~COpenGoogleDocCmd() override;
   COpenGoogleDocCmd(const COpenGoogleDocCmd&) = delete;
   COpenGoogleDocCmd& operator=(const COpenGoogleDocCmd&) = delete;
 
+  // Refused, leaving everything as it is, while a run is under way; keep-unopened is cleared at the end
+  // of every other run.
   void Execute() override;
   // Nothing reports through the command: the download reports its own failures.
   void ShowError() override {}
@@ -28,17 +45,19 @@ class COpenGoogleDocCmd : public CBaseCommand, public CHttpErrorHandler {
   // recent folder and the recent file. Null: a file kept unopened until the host reports it open.
   void RegisterOpenedDocument(HostDocument document);
   void TrackHandedOutFile(const std::u16string& path);
-
-  // The Drive file of the next run: the filler's item, which it keeps alive until Execute returns.
-  void SetItem(const CDriveItem& item);
-  // A new empty item of the command's own, which it keeps until the next fill.
-  CDriveItem& TakeNewItem();
-  const CDriveItem& Item() const;
+  // The account the file is opened with: the acting account, or the item owner's when there is none.
+  std::u16string ActingAccount() const;
+  bool IsBusy() const { return m_held || m_running; }
 
   CHttpUrl m_url;
   std::u16string m_localPath;
   std::u16string m_fileName;
   std::u16string m_authHeader;
+  // The command's own copy of the Drive file, whatever becomes of the filler's.
+  CDriveItem m_item;
+  // The account the road acts for (the dialog's account, the command line's "UserID", the recent
+  // entry's account); a file another owner shared with it is fetched, kept and remembered under it.
+  std::u16string m_account;
   std::u16string m_folderTitle;
   std::u16string m_folderLink;
   int32_t m_recentFolderFlag = 0;
@@ -49,8 +68,11 @@ class COpenGoogleDocCmd : public CBaseCommand, public CHttpErrorHandler {
   unsigned char m_keepUnopened = 0;
 
  private:
-  const CDriveItem* m_item = nullptr;
-  std::unique_ptr<CDriveItem> m_ownItem;
+  void Run();
+  void HandOut(const std::u16string& file);
+
+  bool m_held = false;
+  bool m_running = false;
 };
 
 // Hand-out mode that also tracks the file in CPlugInState::m_handedOutFiles.

@@ -20,15 +20,19 @@ std::u16string FileIdOf(const RecentEntryParts& parts) {
 }  // namespace
 
 int32_t OnRecentItemClicked(const char16_t* itemData) {
+  COpenGoogleDocCmd& command = GetOpenGoogleDocCmd();
+  // A click handled while another road fills or runs the command does nothing.
+  COpenGoogleDocCmd::Road road(command);
+  if (!road) return 1;
   const std::u16string entry = itemData ? itemData : u"";
   const std::u16string id = FileIdOf(SplitRecentEntry(entry));
   for (const auto& record : g_openDriveDocs) {
-    if (record && record->m_item && nf::EqualsIgnoreCase(record->m_item->m_id, id)) {
+    // A record without a document (a download kept unopened) has nothing to activate.
+    if (record && record->m_document && record->m_item && nf::EqualsIgnoreCase(record->m_item->m_id, id)) {
       CallHost<HostAppActivateDoc>(record->m_document);
       return 1;
     }
   }
-  COpenGoogleDocCmd& command = GetOpenGoogleDocCmd();
   PrepareFromRecentEntry(command, entry);
   command.Execute();
   return 1;
@@ -47,7 +51,7 @@ void PrepareFromRecentEntry(COpenGoogleDocCmd& command, const std::u16string& en
   const std::u16string accessToken = theApp.m_tokens.m_accessToken;
   command.m_authHeader = BearerHeader(accessToken);
 
-  CDriveItem& item = command.TakeNewItem();
+  command.m_item = CDriveItem();
   CHttpUrl itemUrl(parts.link.c_str());
   CGoogleDocsGetSubDirInfoCmd read(&itemUrl, accessToken);
   read.Execute();
@@ -55,7 +59,9 @@ void PrepareFromRecentEntry(COpenGoogleDocCmd& command, const std::u16string& en
     command.m_armed = 0;
     return;
   }
-  item = read.m_item;
+  const CDriveItem& item = command.m_item = read.m_item;
+  // The entry's account opened the file, whoever owns it.
+  command.m_account = parts.account;
   command.m_armed = 1;
 
   // The link and the title come from the entry, not from the answer.

@@ -75,7 +75,8 @@ CDriveItem DriveDocumentTest::ReadItem(const std::string& id) {
 }
 
 void DriveDocumentTest::FillAsOpenStrategy(COpenGoogleDocCmd& command, const CDriveItem& item,
-                                           const std::u16string& folderTitle, const std::u16string& folderLink) {
+                                           const std::u16string& folderTitle, const std::u16string& folderLink,
+                                           const std::u16string& account) {
   const bool exported = IsGoogleNativeType(item.m_typeCode);
   const std::u16string address =
       item.m_selfLink + (exported ? u"/export?mimeType=application/pdf" : u"?alt=media");
@@ -87,7 +88,8 @@ void DriveDocumentTest::FillAsOpenStrategy(COpenGoogleDocCmd& command, const CDr
   command.m_localPath.clear();
   command.m_authHeader = BearerHeader(theApp.m_tokens.m_accessToken);
   command.m_fileName = exported ? item.m_title + u".pdf" : item.m_title;
-  command.SetItem(item);
+  command.m_item = item;
+  command.m_account = account;
 }
 
 int DriveDocumentTest::ContentRequests(const std::string& id) const {

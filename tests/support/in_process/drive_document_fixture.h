@@ -37,9 +37,10 @@ class DriveDocumentTest : public EmulatorModuleTest {
   std::vector<std::u16string> RecentItems();
   // The item as Drive answers for it, read with the current access token.
   CDriveItem ReadItem(const std::string& id);
-  // What the browse dialog's Open strategy sets before it runs the command.
+  // What the browse dialog's Open strategy sets before it runs the command; the dialog shows the first
+  // user's drive unless another account is given (empty: none, the item's owner stands in).
   void FillAsOpenStrategy(COpenGoogleDocCmd& command, const CDriveItem& item, const std::u16string& folderTitle = u"",
-                          const std::u16string& folderLink = u"");
+                          const std::u16string& folderLink = u"", const std::u16string& account = u"ann@example.com");
   // Requests that fetched the file's content (a download or an export).
   int ContentRequests(const std::string& id) const;
   // The names in the account's temporary folder.

@@ -37,7 +37,7 @@ TEST_F(OpenDocument_, ADisarmedCommandDoesNothingEvenWithALocalPath) {
   const std::u16string local = LocalFile("kept.pdf");
   for (bool handOut : {false, true}) {
     SCOPED_TRACE(handOut ? "hand-out" : "open");
-    command().SetItem(ReadItem(AddPdf(kUser, "a.pdf")));
+    command().m_item = ReadItem(AddPdf(kUser, "a.pdf"));
     command().m_localPath = local;
     command().m_handOut = handOut;
     command().m_armed = 0;
@@ -59,7 +59,7 @@ TEST_F(OpenDocument_, APresetLocalPathIsUsedWithoutARequest) {
 
   // Open mode: the host opens the file, which is tracked and becomes a recent file.
   const std::u16string opened = LocalFile("report.pdf");
-  command().SetItem(item);
+  command().m_item = item;
   command().m_localPath = opened;
   command().Execute();
   ASSERT_EQ(Documents().size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(OpenDocument_, APresetLocalPathIsUsedWithoutARequest) {
 
   // A file the host cannot open is deleted, and nothing is recorded.
   const std::u16string refused = LocalFile("report.unknown");
-  command().SetItem(item);
+  command().m_item = item;
   command().m_localPath = refused;
   command().Execute();
   EXPECT_FALSE(Exists(refused));
@@ -80,7 +80,7 @@ TEST_F(OpenDocument_, APresetLocalPathIsUsedWithoutARequest) {
 
   // Hand-out mode: the file is listed for the caller.
   const std::u16string handed = LocalFile("handed.pdf");
-  command().SetItem(item);
+  command().m_item = item;
   command().m_localPath = handed;
   command().m_handOut = 1;
   command().Execute();
