@@ -100,6 +100,20 @@ TEST_F(OpenDocumentMends, ARoadStartedWhileTheCommandRunsIsRefused) {
   ExpectRecordsMatchTheirFiles({{"a.pdf", a}, {"b.pdf", b}});
 }
 
+TEST_F(OpenDocumentMends, AClickWhileARecentFileIsBeingPreparedIsRefused) {
+  const std::string a = AddPdf(kUser, "a.pdf", "%PDF-1.4 a");
+  const std::string b = AddPdf(kUser, "b.pdf", "%PDF-1.4 b");
+  const std::u16string entryA = AddRecent(kUser, a, "a.pdf");
+  const std::u16string entryB = AddRecent(kUser, b, "b.pdf");
+  // The second click is handled by the token refresh of the first.
+  WhileTheCommandRuns([&] { EXPECT_EQ(ClickRecent(entryB), 1); });
+  ASSERT_EQ(ClickRecent(entryA), 1);
+  EXPECT_FALSE(g_onUserAction);
+  EXPECT_EQ(ContentRequests(b), 0);
+  ASSERT_EQ(Documents().size(), 1u);
+  ExpectRecordsMatchTheirFiles({{"a.pdf", a}});
+}
+
 TEST_F(OpenDocumentMends, TheCommandKeepsItsOwnCopyOfTheItem) {
   const std::string a = AddPdf(kUser, "a.pdf", "%PDF-1.4 a");
   const std::string b = AddPdf(kUser, "b.pdf", "%PDF-1.4 b");
