@@ -31,6 +31,6 @@ class CDriveDocRecord {
 using DriveDocList = std::list<std::unique_ptr<CDriveDocRecord>>;
 
 // The link, ID, title, parent, owner and the openable, PDF and PPDF flags; every other field as made.
-std::unique_ptr<CDriveItem> MakePartialItemCopy(const CDriveItem& item);
+[[nodiscard]] std::unique_ptr<CDriveItem> MakePartialItemCopy(const CDriveItem& item);
 // Deletes every record of the list and empties it.
 void ClearDriveDocList(DriveDocList& list);

@@ -1,7 +1,8 @@
 // The open-document command: every road that brings a Drive file into the host fills this one
 // process-wide command and runs it. It downloads the file into the account's temporary folder (unless a
 // local file is given), then hands it out (to a caller of the pickers, or to the shell) or opens it in the
-// host and tracks what it opened.
+// host and tracks what it opened. A road takes the command's Road before it fills it and keeps it until
+// the run is over.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,8 @@ class COpenGoogleDocCmd : public CBaseCommand, public CHttpErrorHandler {
   void RegisterOpenedDocument(HostDocument document);
   void TrackHandedOutFile(const std::u16string& path);
   // The account the file is opened with: the acting account, or the item owner's when there is none.
-  std::u16string ActingAccount() const;
-  bool IsBusy() const { return m_held || m_running; }
+  [[nodiscard]] std::u16string ActingAccount() const;
+  [[nodiscard]] bool IsBusy() const { return m_held || m_running; }
 
   CHttpUrl m_url;
   std::u16string m_localPath;
