@@ -30,8 +30,21 @@ std::optional<DriveItem> OwnItem(const Context& c, std::string id) {
   return item;
 }
 
+// An item of the account, or one its owner shared with the account.
+std::optional<DriveItem> VisibleItem(const Context& c, const std::string& id) {
+  if (std::optional<DriveItem> own = OwnItem(c, id)) return own;
+  std::optional<DriveItem> item = c.store.Find(id);
+  if (!item || std::find(item->sharedWith.begin(), item->sharedWith.end(), c.account.email) == item->sharedWith.end()) {
+    return std::nullopt;
+  }
+  return item;
+}
+
 Answer FileAnswer(const Context& c, const DriveItem& item) {
-  return JsonAnswer(200, FileJson(item, c.account, c.account.rootId));
+  // A shared item names its own owner, who need not be a user of this emulator.
+  std::optional<Account> owner = item.ownerEmail == c.account.email ? c.account : c.store.FindAccount(item.ownerEmail);
+  if (!owner) owner = Account{item.ownerEmail, item.ownerEmail, "", ""};
+  return JsonAnswer(200, FileJson(item, *owner, c.account.rootId));
 }
 
 // nextLink repeats the request's own query with the next page's token; the token never goes into it.
@@ -196,7 +209,7 @@ Answer HandleDriveRequest(DriveStore& store, const Incoming& request, const std:
     rest.resize(rest.size() - 7);
   }
   if (rest.find('/') != std::string::npos) return GoogleError(404, "notFound", "Not Found");
-  std::optional<DriveItem> item = OwnItem(c, rest);
+  std::optional<DriveItem> item = VisibleItem(c, rest);
   if (!item) return NotFound(rest);
   if (exportRequest) return Export(c, *item);
   if (request.Param("alt") == "media") return Download(*item);

@@ -38,6 +38,7 @@ DriveItem NewItem(const std::string& email, const std::string& parentId, const s
   item.mimeType = mimeType;
   item.parents = {parentId};
   item.ownerEmail = email;
+  item.sharedWith = options.sharedWith;
   item.trashed = options.trashed;
   item.hidden = options.hidden;
   item.modifiedDate = options.modifiedDate;

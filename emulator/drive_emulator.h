@@ -26,6 +26,8 @@ struct FileOptions {
   bool trashed = false;
   bool hidden = false;
   std::string modifiedDate;  // RFC 3339, e.g. "2024-01-15T10:30:00.000Z"; empty: now
+  // Accounts other than the owner that may read the file by its ID (it stays in the owner's drive).
+  std::vector<std::string> sharedWith;
 };
 
 struct FileInfo {

@@ -22,6 +22,7 @@ struct DriveItem {
   bool hidden = false;
   bool isRoot = false;
   std::string ownerEmail;
+  std::vector<std::string> sharedWith;
   std::string createdDate;
   std::string modifiedDate;
   uint64_t version = 1;

@@ -23,20 +23,11 @@ HWND CreateMainWindow(const std::u16string& title) {
 }
 }  // namespace
 
-HostWorld::HostWorld(const std::u16string& appTitle) : frames_(1) { mainWindow_ = CreateMainWindow(appTitle); }
+HostWorld::HostWorld(const std::u16string& appTitle) { mainWindow_ = CreateMainWindow(appTitle); }
 
 HostWorld::~HostWorld() {
   for (const std::u16string& path : heldFiles_) nf::ReleaseFileHold(path);
   if (IsWindow(mainWindow_)) DestroyWindow(mainWindow_);
-}
-
-HostFilePage HostWorld::FilePageOf(HostFrame frame) {
-  for (HostFrameRec& f : frames_) {
-    if (frame == nullptr ? &f == &frames_[activeFrame_] : reinterpret_cast<HostFrame>(&f) == frame) {
-      return reinterpret_cast<HostFilePage>(&f.filePage);
-    }
-  }
-  return nullptr;
 }
 
 void HostWorld::ShowCursor(int32_t kind) {

@@ -1,5 +1,5 @@
-// The host's world as the module finds it: the main window, the frames with their File pages, the
-// cursor the host shows, and the files the host holds open.
+// The host's world as the module finds it: the main window, the cursor the host shows, and the files the
+// host holds open. Frames, their File pages and documents are host/documents.h.
 #pragma once
 
 #include <cstdint>
@@ -8,20 +8,11 @@
 
 #include "sdk/host_types.h"
 
-// The records behind the frame and File-page handles.
-struct HostFilePageRec {
-  int frameIndex = 0;
-};
-struct HostFrameRec {
-  int index = 0;
-  HostFilePageRec filePage;
-};
-
 namespace nf::host {
 
 class HostWorld {
  public:
-  // Opens the main window with the title; one frame, which is active.
+  // Opens the main window with the title.
   explicit HostWorld(const std::u16string& appTitle);
   // Releases the files still held and closes the main window.
   ~HostWorld();
@@ -30,10 +21,6 @@ class HostWorld {
 
   // A real top-level window of the window system, shown and active.
   HWND MainWindow() const { return mainWindow_; }
-
-  HostFrame ActiveFrame() { return reinterpret_cast<HostFrame>(&frames_[activeFrame_]); }
-  // The File page of a frame of this host (null: the active one); null for a frame it does not know.
-  HostFilePage FilePageOf(HostFrame frame);
 
   // The cursor the host shows: the kind last set (0 normal, 9 busy), and every kind set, in order.
   void ShowCursor(int32_t kind);
@@ -46,8 +33,6 @@ class HostWorld {
 
  private:
   HWND mainWindow_ = nullptr;
-  std::vector<HostFrameRec> frames_;
-  size_t activeFrame_ = 0;
   int32_t cursorKind_ = 0;
   std::vector<int32_t> cursorHistory_;
   std::vector<std::u16string> heldFiles_;

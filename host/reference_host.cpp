@@ -19,6 +19,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   g_current = this;
   settings_ = std::make_unique<SettingsStore>(options_.profileFolder.value_or(DefaultProfileFolder()));
   manager_ = MakeManager();
+  documents_ = std::make_unique<HostDocuments>(*this);
+  previousShell_ = nf::SetShellHook(&shell_);
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
   previousDriver_ = nf::SetUiDriver(&driver_);
@@ -32,8 +34,10 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
 
 ReferenceHost::~ReferenceHost() {
   Stop();
+  documents_.reset();
   world_.reset();
   nf::SetUiDriver(previousDriver_);
+  nf::SetShellHook(previousShell_);
   nf::SetDebugOutputSink(nullptr);
   g_current = nullptr;
 }
@@ -56,6 +60,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideFormatServices(services_);
   ProvideSettingsServices(services_);
   ProvideRecentFileServices(services_);
+  ProvideDocumentServices(services_);
 }
 
 bool ReferenceHost::Start() {
@@ -73,7 +78,7 @@ void ReferenceHost::Stop() {
 }
 
 HostFilePage ReferenceHost::FilePageOf(HostFrame frame) {
-  return options_.filePagePresent ? world_->FilePageOf(frame) : nullptr;
+  return options_.filePagePresent ? documents_->FilePageOf(frame) : nullptr;
 }
 
 std::optional<int32_t> ReferenceHost::ClickRecentItem(const std::string& category, const std::u16string& data) {

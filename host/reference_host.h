@@ -17,10 +17,12 @@
 #include "host/host_world.h"
 #include "host/module_life_cycle.h"
 #include "host/module_registrations.h"
+#include "host/documents.h"
 #include "host/progress_bars.h"
 #include "host/recent_list.h"
 #include "host/service_registry.h"
 #include "host/settings_store.h"
+#include "host/shell_requests.h"
 #include "host/string_handles.h"
 #include "host/test_plugins.h"
 #include "host/ui_driver.h"
@@ -79,6 +81,11 @@ class ReferenceHost {
   // Leading argument handed to handlers of tables registered through the application services.
   void* handlerHostArgument() { return this; }
 
+  // Frames and their File pages, and the documents the user and the plug-ins open (host/documents.h).
+  HostFrame ActiveFrame() { return documents_->ActiveFrame(); }
+  HostDocuments& documents() { return *documents_; }
+  // What plug-ins asked the shell to open.
+  ShellRequests& shell() { return shell_; }
   // The user acts on an item of the recent-file list: a click runs the item's click handler with its data;
   // pinning and removing go to the registered recent-file provider. Nothing when the item or the
   // provider is missing; after the unload callback nothing is called and the attempt is counted.
@@ -128,6 +135,9 @@ class ReferenceHost {
   ModuleRegistrations registrations_;
   std::unique_ptr<HostWorld> world_;
   int handlerCallsAfterUnload_ = 0;
+  std::unique_ptr<HostDocuments> documents_;
+  ShellRequests shell_;
+  nf::ShellHook* previousShell_ = nullptr;
   std::vector<std::u16string> debugOutput_;
   std::map<int32_t, std::u16string> stringOverrides_;
   std::map<int32_t, std::map<int, std::u16string>> dialogTranslations_;

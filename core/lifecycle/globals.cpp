@@ -22,7 +22,9 @@ std::u16string g_savedAsOldPath;
 std::u16string g_closeCleanupPath;
 std::map<std::u16string, std::u16string> g_callerFileTypes;
 std::vector<std::u16string> g_callerFileTypeLabels;
-std::list<CDriveDocRecord*> g_openDriveDocs;
+DriveDocList g_openDriveDocs;
+// A plain value: it needs no place in the order of construction.
+int32_t g_callerFileTypeIndex = 0;
 
 namespace {
 // The class library's DLL entry, once the application object exists.

@@ -1,12 +1,13 @@
 // Values built when the module is loaded, before the host calls any entry.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
 #include <vector>
 
-class CDriveDocRecord;
+#include "ui/documents/drive_doc_record.h"
 
 // The Drive web host's name, passed to the data-protection plug-in's checks.
 extern const std::u16string g_driveSiteHost;
@@ -19,6 +20,8 @@ extern std::u16string g_closeCleanupPath;
 // Caller file types of the pickers: label to filter pattern, and the labels in the caller's order.
 extern std::map<std::u16string, std::u16string> g_callerFileTypes;
 extern std::vector<std::u16string> g_callerFileTypeLabels;
+// The caller type chosen: a position in g_callerFileTypeLabels.
+extern int32_t g_callerFileTypeIndex;
 
 // Drive files opened in the host.
-extern std::list<CDriveDocRecord*> g_openDriveDocs;
+extern DriveDocList g_openDriveDocs;

@@ -7,6 +7,7 @@
 
 #include "core/lifecycle/event_table.h"
 #include "sdk/host_types.h"
+#include "ui/documents/drive_doc_record.h"
 
 class CUIPainter {
  public:
@@ -45,6 +46,8 @@ class CPlugInState {
   std::u16string m_callerFilePath;
   std::list<std::u16string> m_producedFiles;
   std::u16string m_pickerAccount;
+  // Files handed out in mode 4, until the caller finishes them.
+  DriveDocList m_handedOutFiles;
   unsigned char m_shellOpenAllowed = 0;
   bool m_initialized = false;
   std::u16string m_authCode;

@@ -14,7 +14,7 @@
 #include "core/stores/site_info.h"
 #include "platform/base/utf.h"
 #include "res/string_ids.h"
-#include "ui/recent_item_click.h"
+#include "ui/documents/recent_item_click.h"
 
 namespace settings = nf::settings;
 using namespace SettingsKeyLayout;

@@ -2,6 +2,7 @@
 
 #include "core/host/host_call.h"
 #include "core/lifecycle/first_use.h"
+#include "core/lifecycle/globals.h"
 #include "core/lifecycle/plugin_entry.h"
 
 namespace nf::test {
@@ -10,6 +11,8 @@ void AttachLinkedModule(nf::host::ReferenceHost& host) {
   host.AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
     // What unloading the module would do: its first-use objects go, and it no longer reaches the host.
     nf::GetFirstUseObjects().DestroyAll();
+    // Unloading releases the tracked records with the list (their files stay).
+    ClearDriveDocList(g_openDriveDocs);
     g_hftManager = nullptr;
     g_pluginId = nullptr;
   });

@@ -214,5 +214,30 @@ TEST_F(Drive, RequestLogKeepsTheLatestRequestsAndCountsAll) {
   EXPECT_TRUE(emulator_->RequestLog().empty());
 }
 
+TEST_F(Drive, AFileSharedWithAnAccountIsReadByItsIdAndNamesItsOwner) {
+  emu::FileOptions shared;
+  shared.sharedWith = {kAda};
+  const std::string bobRoot = emulator_->RootFolderId(kBob);
+  const std::string id = emulator_->AddFile(kBob, bobRoot, "shared.pdf", "application/pdf", "%PDF shared", shared);
+  const std::string notShared = emulator_->AddFile(kBob, bobRoot, "private.pdf", "application/pdf", "%PDF");
+  const httplib::Headers ada = Bearer(AdaToken());
+
+  auto item = Get(emu::kApiHost, "/drive/v2/files/" + id, ada);
+  ASSERT_TRUE(item);
+  ASSERT_EQ(item->status, 200) << item->body;
+  EXPECT_EQ(Json(item->body).Text("owners.0.emailAddress"), kBob);
+  auto media = Get(emu::kApiHost, "/drive/v2/files/" + id + "?alt=media", ada);
+  ASSERT_TRUE(media);
+  EXPECT_EQ(media->body, "%PDF shared");
+  auto refused = Get(emu::kApiHost, "/drive/v2/files/" + notShared, ada);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 404);
+  // It stays in its owner's drive: the account does not list it, nor may it change it.
+  for (const auto& child : emulator_->Children(emulator_->RootFolderId(kAda))) EXPECT_NE(child.id, id);
+  auto upload = Put(emu::kApiHost, "/upload/drive/v2/files/" + id + "?uploadType=media", "%PDF changed", ada);
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(upload->status, 404);
+}
+
 }  // namespace
 }  // namespace nf::test

@@ -29,15 +29,6 @@ TEST(HostWorld, TheMainWindowIsShownWithTheTitleAndClosedWithTheWorld) {
   EXPECT_FALSE(IsWindow(main));
 }
 
-TEST(HostWorld, TheActiveFrameHasTheFilePageAndAnUnknownFrameNone) {
-  HostWorld world(u"Host");
-  HostFilePage page = world.FilePageOf(nullptr);
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(world.FilePageOf(world.ActiveFrame()), page);
-  int notAFrame = 0;
-  EXPECT_EQ(world.FilePageOf(reinterpret_cast<HostFrame>(&notAFrame)), nullptr);
-}
-
 TEST(HostWorld, TheCursorIsTheKindLastShown) {
   HostWorld world(u"Host");
   EXPECT_EQ(world.cursorKind(), 0);

@@ -1,0 +1,23 @@
+// Family 26, the host's documents, and the application services that act on them (family 20).
+//
+// Selectors of family 26 without a fixed number follow (26,0) in alphabetical order of every such
+// service of the family, whether or not the module calls it yet:
+//   1 HostDocClose, 2 HostDocConvertActive, 3 HostDocGetKind, 4 HostDocGetPath, 5 HostDocGetPdfDocument,
+//   6 HostDocGetPdfFile, 7 HostDocGetSecurityHandlerName, 8 HostDocHasPermission, 9 HostDocIsModified,
+//   10 HostDocIsNew, 11 HostDocNotifySaveFailed, 12 HostDocNotifySaveRefused, 13 HostDocSave,
+//   14 HostDocSaveToPath.
+// The application's document services take the numbers planned in sdk/services/recent_files.h.
+#pragma once
+
+#include "sdk/host_service.h"
+
+// (path, "", 1, 0): the file opened as a document, or null when the host cannot open it.
+NF_HOST_SERVICE(HostDocOpen, 26, 0,
+                HostDocument(const char16_t* path, const char16_t* password, int32_t show, int32_t reserved));
+// (document, 0, 0, 0); non-zero when the document was closed.
+NF_HOST_SERVICE(HostDocClose, 26, 1, int32_t(HostDocument document, int32_t prompt, int32_t reserved1,
+                                             int32_t reserved2));
+
+NF_HOST_SERVICE(HostAppActivateDoc, 20, 145, void(HostDocument document));
+// The document of the active frame, or null.
+NF_HOST_SERVICE(HostAppGetActiveDoc, 20, 146, HostDocument());
