@@ -41,7 +41,7 @@ std::string DriveDocumentTest::AddGoogleFile(const std::string& owner, const std
 }
 
 std::u16string DriveDocumentTest::SelfLink(const std::string& id) {
-  return std::u16string(kDriveFilesEndpoint) + u"/" + nf::Utf8ToUtf16(id);
+  return kGoogleAddresses.Item(nf::Utf8ToUtf16(id));
 }
 
 std::u16string DriveDocumentTest::Entry(const std::string& account, const std::string& id, const std::string& title) {

@@ -13,6 +13,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/open_file_locks.h"
 #include "platform/shell/shell.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

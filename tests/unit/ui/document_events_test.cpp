@@ -11,6 +11,7 @@
 #include "core/lifecycle/plugin_state.h"
 #include "platform/base/utf.h"
 #include "sdk/event_tables.h"
+#include "tests/support/files.h"
 #include "tests/support/in_process/linked_module_test.h"
 #include "tests/support/scratch_folder.h"
 

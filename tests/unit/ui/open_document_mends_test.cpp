@@ -15,6 +15,7 @@
 #include "platform/base/utf.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "tests/support/files.h"
 #include "tests/support/in_process/drive_document_fixture.h"
 #include "ui/documents/open_doc_command.h"
 

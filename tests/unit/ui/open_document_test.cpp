@@ -11,6 +11,7 @@
 #include "core/lifecycle/plugin_state.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/open_file_locks.h"
+#include "tests/support/files.h"
 #include "tests/support/in_process/drive_document_fixture.h"
 #include "ui/documents/open_doc_command.h"
 
