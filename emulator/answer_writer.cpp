@@ -12,7 +12,7 @@ namespace nf::emu {
 namespace {
 
 // Plain answers go out a MiB per write; chunked ones keep chunks of the size clients meet in the field.
-constexpr size_t kSlice = 1 << 20;
+constexpr size_t kSlice = 256 * 1024;
 constexpr size_t kChunk = 64 * 1024;
 
 // Pieces of a content: pointers into its memory where it has it, else copies into one reused buffer.

@@ -17,7 +17,7 @@ namespace {
 
 constexpr size_t kMaxMemoryBody = 16 * 1024 * 1024;
 // httplib hands the body over 4 KiB at a time; an upload is read and written a MiB at a time instead.
-constexpr size_t kUploadBuffer = 1 << 20;
+constexpr size_t kUploadBuffer = 256 * 1024;
 constexpr int kReadTimeoutMs = CPPHTTPLIB_READ_TIMEOUT_SECOND * 1000;
 
 bool WriteAll(int fd, const char* data, size_t length) {

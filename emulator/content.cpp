@@ -13,7 +13,7 @@
 namespace nf::emu {
 namespace {
 
-constexpr size_t kHashBlock = 1 << 20;
+constexpr size_t kHashBlock = 256 * 1024;
 
 class Bytes : public Content {
  public:
@@ -132,19 +132,30 @@ std::string DigestHex(const Content& content, const EVP_MD* md) {
   return ToHex(digest, length);
 }
 
-// The multiplier's part of the pattern depends only on the low 21 bits of the offset, so one table of
-// 2 MiB holds it; the rest changes once every MiB.
-constexpr unsigned kPatternBits = 21;
-constexpr uint64_t kPatternPeriod = uint64_t{1} << kPatternBits;
+// The multiplier's part of the pattern depends only on the low 21 bits of the offset, and its upper MiB is
+// its lower one with the top bit flipped; so one table of a MiB holds it, and the rest changes once a MiB.
 constexpr uint64_t kPatternStep = uint64_t{1} << 20;
 
 const std::vector<unsigned char>& PatternTable() {
   static const std::vector<unsigned char> table = [] {
-    std::vector<unsigned char> t(kPatternPeriod);
-    for (uint64_t at = 0; at < kPatternPeriod; ++at) t[at] = static_cast<unsigned char>((at * 2654435761u) >> 13);
+    std::vector<unsigned char> t(kPatternStep);
+    for (uint64_t at = 0; at < kPatternStep; ++at) t[at] = static_cast<unsigned char>((at * 2654435761u) >> 13);
     return t;
   }();
   return table;
+}
+
+// out = from ^ mask, eight bytes at a time.
+void XorInto(char* out, const unsigned char* from, size_t length, unsigned char mask) {
+  const uint64_t wide = mask * 0x0101010101010101ull;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, from + i, 8);
+    word ^= wide;
+    std::memcpy(out + i, &word, 8);
+  }
+  for (; i < length; ++i) out[i] = static_cast<char>(from[i] ^ mask);
 }
 
 }  // namespace
@@ -172,14 +183,13 @@ std::shared_ptr<const Content> PartContent(std::shared_ptr<const Content> whole,
 }
 
 void FillPattern(uint32_t seed, uint64_t offset, char* out, size_t length) {
-  // Position-dependent, so a lost, repeated or shifted block shows: byte at = ((at * 2654435761) >> 13)
-  // ^ (at >> 20) ^ seed, made from the table a MiB at a time.
+  // Position-dependent, so a lost, repeated or shifted block shows: the byte at offset "at" is
+  // ((at * 2654435761) >> 13) ^ (at >> 20) ^ seed.
   const unsigned char* table = PatternTable().data();
   while (length > 0) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(length, kPatternStep - offset % kPatternStep));
-    auto mask = static_cast<unsigned char>((offset >> 20) ^ seed);
-    const unsigned char* from = table + offset % kPatternPeriod;
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(from[i] ^ mask);
+    auto mask = static_cast<unsigned char>((offset >> 20) ^ seed ^ ((offset >> 20) & 1 ? 0x80 : 0));
+    XorInto(out, table + offset % kPatternStep, n, mask);
     out += n;
     offset += n;
     length -= n;

@@ -7,8 +7,8 @@
 #include "emulator/answer_writer.h"
 #include "emulator/body_receiver.h"
 #include "emulator/digest_auth.h"
-#include "emulator/drive_fields.h"
 #include "emulator/drive_api.h"
+#include "emulator/drive_fields.h"
 #include "emulator/emulator_state.h"
 #include "emulator/text_util.h"
 

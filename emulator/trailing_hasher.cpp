@@ -11,7 +11,7 @@
 namespace nf::emu {
 namespace {
 
-constexpr size_t kBlock = 1 << 20;
+constexpr size_t kBlock = 256 * 1024;
 
 }  // namespace
 
