@@ -11,7 +11,7 @@
 namespace nf::emu {
 namespace {
 
-// Plain answers go out a MiB per write; chunked ones keep chunks of the size clients meet in the field.
+// Plain answers go out in large writes; chunked ones keep chunks of the size clients meet in the field.
 constexpr size_t kSlice = 256 * 1024;
 constexpr size_t kChunk = 64 * 1024;
 

@@ -16,7 +16,7 @@ namespace nf::emu {
 namespace {
 
 constexpr size_t kMaxMemoryBody = 16 * 1024 * 1024;
-// httplib hands the body over 4 KiB at a time; an upload is read and written a MiB at a time instead.
+// httplib hands the body over 4 KiB at a time; an upload is read and written in large pieces instead.
 constexpr size_t kUploadBuffer = 256 * 1024;
 constexpr int kReadTimeoutMs = CPPHTTPLIB_READ_TIMEOUT_SECOND * 1000;
 
