@@ -27,7 +27,7 @@ Answer JsonAnswer(int status, std::string json) {
   return answer;
 }
 
-Answer GoogleError(int status, const std::string& reason, const std::string& message) {
+Answer GoogleError(int status, const std::string& reason, const std::string& message, const std::string& parameter) {
   cJSON* root = cJSON_CreateObject();
   cJSON* error = cJSON_AddObjectToObject(root, "error");
   cJSON* errors = cJSON_AddArrayToObject(error, "errors");
@@ -39,6 +39,9 @@ Answer GoogleError(int status, const std::string& reason, const std::string& mes
   if (status == 401) {
     cJSON_AddStringToObject(item, "locationType", "header");
     cJSON_AddStringToObject(item, "location", "Authorization");
+  } else if (!parameter.empty()) {
+    cJSON_AddStringToObject(item, "locationType", "parameter");
+    cJSON_AddStringToObject(item, "location", parameter.c_str());
   }
   cJSON_AddItemToArray(errors, item);
   cJSON_AddNumberToObject(error, "code", status);

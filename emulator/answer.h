@@ -20,8 +20,9 @@ struct Answer {
 };
 
 Answer JsonAnswer(int status, std::string json);
-// Drive's error body: {"error": {"errors": [{domain, reason, message}], "code", "message"}}.
-Answer GoogleError(int status, const std::string& reason, const std::string& message);
+// Drive's error body: {"error": {"errors": [{domain, reason, message}], "code", "message"}}; with a
+// parameter, the error names it as its location.
+Answer GoogleError(int status, const std::string& reason, const std::string& message, const std::string& parameter = "");
 // The OAuth endpoints' error body: {"error", "error_description"}.
 Answer OAuthError(int status, const std::string& error, const std::string& description);
 Answer PageAnswer(int status, const std::string& title, const std::string& text);

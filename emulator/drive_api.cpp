@@ -1,26 +1,45 @@
 #include "emulator/drive_api.h"
 
-#include <cjson/cJSON.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "emulator/drive_fields.h"
 #include "emulator/drive_json.h"
+#include "emulator/drive_metadata.h"
 #include "emulator/export_pdf.h"
 #include "emulator/files_query.h"
+#include "emulator/multipart.h"
+#include "emulator/text_util.h"
 
 namespace nf::emu {
 namespace {
 
 constexpr const char* kPageTokenPrefix = "EmUpAgE";
+const std::string kFiles = "/drive/v2/files";
+const std::string kUploadFiles = "/upload/drive/v2/files";
 
 Answer NotFound(const std::string& id) { return GoogleError(404, "notFound", "File not found: " + id); }
+Answer MethodNotAllowed() { return GoogleError(405, "methodNotAllowed", "Method not allowed"); }
+Answer NoContentForFolder() { return GoogleError(400, "badContent", "A folder has no content."); }
 
 struct Context {
   DriveStore& store;
   const Incoming& request;
   Account account;
+  std::optional<FieldSelection> fields;
+  const FieldSelection* Fields() const { return fields ? &*fields : nullptr; }
 };
+
+// Reads the request's partial-response selector against the resource it answers with; an answer when
+// Google would refuse it.
+std::optional<Answer> TakeFields(Context& c, const FieldSchema& schema) {
+  std::string text = c.request.Param("fields");
+  if (TrimBlanks(text).empty()) return std::nullopt;
+  std::string error;
+  c.fields = FieldSelection::Parse(text, schema, &error);
+  if (!c.fields) return GoogleError(400, "invalidParameter", error, "fields");
+  return std::nullopt;
+}
 
 // The item if it exists and belongs to the account ("root" names the account's root folder).
 std::optional<DriveItem> OwnItem(const Context& c, std::string id) {
@@ -44,7 +63,20 @@ Answer FileAnswer(const Context& c, const DriveItem& item) {
   // A shared item names its own owner, who need not be a user of this emulator.
   std::optional<Account> owner = item.ownerEmail == c.account.email ? c.account : c.store.FindAccount(item.ownerEmail);
   if (!owner) owner = Account{item.ownerEmail, item.ownerEmail, "", ""};
-  return JsonAnswer(200, FileJson(item, *owner, c.account.rootId));
+  return JsonAnswer(200, FileJson(item, *owner, c.account.rootId, c.Fields()));
+}
+
+// The media type without its parameters, as Drive keeps it.
+std::string BareType(const std::string& contentType) { return TrimBlanks(contentType.substr(0, contentType.find(';'))); }
+
+// Resolves the parents' IDs ("root" included) to the account's folders; the first unknown one otherwise.
+std::optional<std::string> ResolveParents(const Context& c, std::vector<std::string>& parents) {
+  for (std::string& parentId : parents) {
+    std::optional<DriveItem> folder = OwnItem(c, parentId);
+    if (!folder || !IsFolder(folder->mimeType)) return parentId;
+    parentId = folder->id;
+  }
+  return std::nullopt;
 }
 
 // nextLink repeats the request's own query with the next page's token; the token never goes into it.
@@ -105,37 +137,79 @@ Answer List(const Context& c) {
     nextToken = kPageTokenPrefix + std::to_string(stop);
     nextLink = NextLink(r.rawQuery, nextToken);
   }
-  return JsonAnswer(200, FileListJson(page, c.account, c.account.rootId, nextToken, nextLink));
+  return JsonAnswer(200, FileListJson(page, c.account, c.account.rootId, nextToken, nextLink, c.Fields()));
 }
 
-Answer Create(const Context& c) {
-  cJSON* json = cJSON_Parse(c.request.body.c_str());
-  if (!json || !cJSON_IsObject(json)) {
-    cJSON_Delete(json);
-    return GoogleError(400, "parseError", "Parse Error");
-  }
+// files.insert: a new item from the metadata; a type that is not a Google one gets content, the upload's or
+// an empty one.
+Answer Insert(const Context& c, const FileMetadata& metadata, std::shared_ptr<const Content> media,
+              const std::string& mediaType) {
   DriveItem item;
-  cJSON* title = cJSON_GetObjectItem(json, "title");
-  cJSON* mimeType = cJSON_GetObjectItem(json, "mimeType");
-  item.title = cJSON_IsString(title) ? title->valuestring : "Untitled";
-  item.mimeType = cJSON_IsString(mimeType) ? mimeType->valuestring : "application/octet-stream";
-  cJSON* parents = cJSON_GetObjectItem(json, "parents");
-  cJSON* parent = nullptr;
-  cJSON_ArrayForEach(parent, parents) {
-    cJSON* id = cJSON_GetObjectItem(parent, "id");
-    if (cJSON_IsString(id)) item.parents.push_back(id->valuestring);
-  }
-  cJSON_Delete(json);
+  item.title = metadata.title.value_or("Untitled");
+  item.mimeType = metadata.mimeType.value_or(mediaType.empty() ? "application/octet-stream" : BareType(mediaType));
+  if (IsFolder(item.mimeType) && media) return NoContentForFolder();
+  item.parents = metadata.parents.value_or(std::vector<std::string>{});
   if (item.parents.empty()) item.parents.push_back(c.account.rootId);
-  for (std::string& parentId : item.parents) {
-    std::optional<DriveItem> folder = OwnItem(c, parentId);
-    if (!folder || !IsFolder(folder->mimeType)) return NotFound(parentId);
-    parentId = folder->id;
-  }
+  if (std::optional<std::string> missing = ResolveParents(c, item.parents)) return NotFound(*missing);
   item.ownerEmail = c.account.email;
-  if (!IsGoogleNative(item.mimeType)) item.content = BytesContent("");
-  std::string id = c.store.Insert(item);
+  item.trashed = metadata.trashed.value_or(false);
+  item.hidden = metadata.hidden.value_or(false);
+  if (media) {
+    item.content = std::move(media);
+  } else if (!IsGoogleNative(item.mimeType)) {
+    item.content = BytesContent("");
+  }
+  std::string id = c.store.Insert(std::move(item));
   return FileAnswer(c, *c.store.Find(id));
+}
+
+// files.update: the metadata given and, with media, new content; every update is a new version.
+Answer Update(const Context& c, const std::string& id, const FileMetadata& metadata,
+              std::shared_ptr<const Content> media) {
+  std::optional<DriveItem> item = OwnItem(c, id);
+  if (!item) return NotFound(id);
+  if (media && IsFolder(item->mimeType)) return NoContentForFolder();
+  std::optional<std::vector<std::string>> parents = metadata.parents;
+  if (parents) {
+    if (std::optional<std::string> missing = ResolveParents(c, *parents)) return NotFound(*missing);
+  }
+  // modifiedDate is the client's to set only with setModifiedDate=true.
+  std::string modified = NowRfc3339();
+  if (c.request.Param("setModifiedDate") == "true" && metadata.modifiedDate) modified = *metadata.modifiedDate;
+  c.store.Modify(item->id, [&](DriveItem& stored) {
+    if (metadata.title) stored.title = *metadata.title;
+    if (metadata.mimeType && !IsFolder(stored.mimeType)) stored.mimeType = *metadata.mimeType;
+    if (parents && !parents->empty()) stored.parents = *parents;
+    if (metadata.trashed) stored.trashed = *metadata.trashed;
+    if (metadata.hidden) stored.hidden = *metadata.hidden;
+    if (media) stored.content = media;
+    stored.modifiedDate = modified;
+    ++stored.version;
+  });
+  return FileAnswer(c, *c.store.Find(item->id));
+}
+
+Answer MetadataRequest(const Context& c, const std::string& id) {
+  FileMetadata metadata;
+  if (!ParseFileMetadata(c.request.body, &metadata)) return GoogleError(400, "parseError", "Parse Error");
+  return id.empty() ? Insert(c, metadata, nullptr, "") : Update(c, id, metadata, nullptr);
+}
+
+// The upload endpoints: media (the body is the content) or multipart (metadata, then content); id empty
+// for files.insert.
+Answer Upload(const Context& c, const std::string& id, std::shared_ptr<const Content> upload) {
+  std::string uploadType = c.request.Param("uploadType");
+  std::shared_ptr<const Content> body = upload ? std::move(upload) : BytesContent("");
+  if (uploadType == "media") {
+    return id.empty() ? Insert(c, {}, std::move(body), c.request.Header("content-type")) : Update(c, id, {}, std::move(body));
+  }
+  if (uploadType != "multipart") return GoogleError(400, "invalid", "Invalid upload type");
+  MultipartUpload parts;
+  std::string error;
+  if (!SplitMultipart(body, c.request.Header("content-type"), &parts, &error)) return GoogleError(400, "badRequest", error);
+  FileMetadata metadata;
+  if (!ParseFileMetadata(parts.metadata, &metadata)) return GoogleError(400, "parseError", "Parse Error");
+  return id.empty() ? Insert(c, metadata, parts.media, parts.mediaType) : Update(c, id, metadata, parts.media);
 }
 
 Answer Download(const DriveItem& item) {
@@ -165,18 +239,39 @@ Answer Export(const Context& c, const DriveItem& item) {
   return answer;
 }
 
-Answer Upload(const Context& c, const std::string& id, std::shared_ptr<const Content> upload) {
-  if (c.request.Param("uploadType") != "media") return GoogleError(400, "invalid", "Invalid upload type");
-  std::optional<DriveItem> item = OwnItem(c, id);
-  if (!item) return NotFound(id);
-  if (IsFolder(item->mimeType)) return GoogleError(400, "badContent", "A folder has no content.");
-  std::string now = NowRfc3339();
-  c.store.Modify(item->id, [&](DriveItem& stored) {
-    stored.content = upload ? upload : BytesContent("");
-    stored.modifiedDate = now;
-    ++stored.version;
-  });
-  return FileAnswer(c, *c.store.Find(item->id));
+// /upload/drive/v2/files (POST: insert) and /upload/drive/v2/files/ID (PUT: update).
+Answer UploadRoute(Context& c, std::shared_ptr<const Content> upload) {
+  const std::string& path = c.request.path;
+  bool insert = path == kUploadFiles || path == kUploadFiles + "/";
+  if (c.request.method != (insert ? "POST" : "PUT")) return MethodNotAllowed();
+  if (std::optional<Answer> refused = TakeFields(c, FileSchema())) return *refused;
+  return Upload(c, insert ? "" : path.substr(kUploadFiles.size() + 1), std::move(upload));
+}
+
+// /drive/v2/files/ID: get, media, export and update.
+Answer FileRoute(Context& c) {
+  const std::string& method = c.request.method;
+  std::string rest = c.request.path.substr(kFiles.size() + 1);
+  bool exportRequest = false;
+  if (rest.size() > 7 && rest.compare(rest.size() - 7, 7, "/export") == 0) {
+    exportRequest = true;
+    rest.resize(rest.size() - 7);
+  }
+  if (rest.find('/') != std::string::npos) return GoogleError(404, "notFound", "Not Found");
+  if ((method == "PUT" || method == "PATCH") && !exportRequest) {
+    if (std::optional<Answer> refused = TakeFields(c, FileSchema())) return *refused;
+    return MetadataRequest(c, rest);
+  }
+  if (method != "GET") return GoogleError(404, "notFound", "Not Found");
+  bool metadata = !exportRequest && c.request.Param("alt") != "media";
+  if (metadata) {
+    if (std::optional<Answer> refused = TakeFields(c, FileSchema())) return *refused;
+  }
+  std::optional<DriveItem> item = VisibleItem(c, rest);
+  if (!item) return NotFound(rest);
+  if (exportRequest) return Export(c, *item);
+  if (!metadata) return Download(*item);
+  return FileAnswer(c, *item);
 }
 
 }  // namespace
@@ -185,35 +280,29 @@ Answer HandleDriveRequest(DriveStore& store, const Incoming& request, const std:
                           std::shared_ptr<const Content> upload) {
   std::optional<Account> account = store.FindAccount(email);
   if (!account) return GoogleError(401, "authError", "Invalid Credentials");
-  Context c{store, request, *account};
+  Context c{store, request, *account, std::nullopt};
   const std::string& path = request.path;
   const std::string& method = request.method;
 
-  static const std::string kUpload = "/upload/drive/v2/files/";
-  if (path.rfind(kUpload, 0) == 0) {
-    if (method != "PUT") return GoogleError(405, "methodNotAllowed", "Method not allowed");
-    return Upload(c, path.substr(kUpload.size()), std::move(upload));
+  if (path == kUploadFiles || path.rfind(kUploadFiles + "/", 0) == 0) return UploadRoute(c, std::move(upload));
+  if (path == "/drive/v2/about") {
+    if (method != "GET") return MethodNotAllowed();
+    if (std::optional<Answer> refused = TakeFields(c, AboutSchema())) return *refused;
+    return JsonAnswer(200, AboutJson(c.account, c.Fields()));
   }
-  if (path == "/drive/v2/about") return method == "GET" ? JsonAnswer(200, AboutJson(c.account)) : GoogleError(405, "methodNotAllowed", "Method not allowed");
-  if (path == "/drive/v2/files" || path == "/drive/v2/files/") {
-    if (method == "GET") return List(c);
-    if (method == "POST") return Create(c);
-    return GoogleError(405, "methodNotAllowed", "Method not allowed");
+  if (path == kFiles || path == kFiles + "/") {
+    if (method == "GET") {
+      if (std::optional<Answer> refused = TakeFields(c, FileListSchema())) return *refused;
+      return List(c);
+    }
+    if (method == "POST") {
+      if (std::optional<Answer> refused = TakeFields(c, FileSchema())) return *refused;
+      return MetadataRequest(c, "");
+    }
+    return MethodNotAllowed();
   }
-  static const std::string kFiles = "/drive/v2/files/";
-  if (path.rfind(kFiles, 0) != 0 || method != "GET") return GoogleError(404, "notFound", "Not Found");
-  std::string rest = path.substr(kFiles.size());
-  bool exportRequest = false;
-  if (rest.size() > 7 && rest.compare(rest.size() - 7, 7, "/export") == 0) {
-    exportRequest = true;
-    rest.resize(rest.size() - 7);
-  }
-  if (rest.find('/') != std::string::npos) return GoogleError(404, "notFound", "Not Found");
-  std::optional<DriveItem> item = VisibleItem(c, rest);
-  if (!item) return NotFound(rest);
-  if (exportRequest) return Export(c, *item);
-  if (request.Param("alt") == "media") return Download(*item);
-  return FileAnswer(c, *item);
+  if (path.rfind(kFiles + "/", 0) != 0) return GoogleError(404, "notFound", "Not Found");
+  return FileRoute(c);
 }
 
 }  // namespace nf::emu

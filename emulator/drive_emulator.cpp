@@ -62,7 +62,7 @@ DriveEmulator::~DriveEmulator() { Stop(); }
 bool DriveEmulator::Start(int port) {
   State& s = *state_;
   if (s.server) return true;
-  s.hostNames = {kApiHost, kAuthHost};
+  s.hostNames = {kApiHost, kAuthHost, kOAuthHost};
   for (const OAuthClient& client : s.clients) {
     for (const std::string& uri : client.redirectUris) {
       std::string host = HostOf(uri);
@@ -214,18 +214,22 @@ std::string DriveEmulator::FileSha256(const std::string& id) const {
 }
 
 bool DriveEmulator::SetTrashed(const std::string& id, bool trashed) {
-  return state_->store.Modify(id, [&](DriveItem& item) { item.trashed = trashed; });
+  return state_->store.Modify(id, [&](DriveItem& item) {
+    item.trashed = trashed;
+    ++item.version;  // every change is a new version
+  });
 }
 
 std::string DriveEmulator::IssueAuthCode(const std::string& email, const std::string& clientId, std::string redirectUri,
-                                         const std::string& codeChallenge, const std::string& challengeMethod) {
+                                         const std::string& codeChallenge, const std::string& challengeMethod,
+                                         bool offline) {
   if (redirectUri.empty()) {
     for (const OAuthClient& client : state_->clients) {
       if (client.clientId == clientId && !client.redirectUris.empty()) redirectUri = client.redirectUris.front();
     }
   }
   return state_->oauth.IssueCode(email, clientId, redirectUri, "https://www.googleapis.com/auth/drive", codeChallenge,
-                                 codeChallenge.empty() ? "" : challengeMethod);
+                                 codeChallenge.empty() ? "" : challengeMethod, offline);
 }
 
 TokenPair DriveEmulator::IssueTokens(const std::string& email, const std::string& clientId) {
@@ -244,7 +248,7 @@ void DriveEmulator::SetConsentRefused(bool refused) {
 
 void DriveEmulator::SetAccessTokenLifetime(std::chrono::seconds lifetime) { state_->oauth.SetAccessTokenLifetime(lifetime); }
 void DriveEmulator::ExpireAccessTokens() { state_->oauth.ExpireAccessTokens(); }
-void DriveEmulator::RevokeToken(const std::string& token) { state_->oauth.Revoke(token); }
+bool DriveEmulator::RevokeToken(const std::string& token) { return state_->oauth.Revoke(token); }
 
 namespace {
 Fault NewFault(FaultKind kind, const FaultMatch& match, int count) {

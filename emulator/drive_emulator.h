@@ -20,6 +20,7 @@ namespace nf::emu {
 
 inline constexpr const char* kApiHost = "www.googleapis.com";
 inline constexpr const char* kAuthHost = "accounts.google.com";
+inline constexpr const char* kOAuthHost = "oauth2.googleapis.com";  // token and revocation endpoints
 inline constexpr const char* kFolderMimeType = "application/vnd.google-apps.folder";
 
 struct FileOptions {
@@ -100,16 +101,20 @@ class DriveEmulator {
   bool SetTrashed(const std::string& id, bool trashed);
 
   // OAuth without a browser: a code as the authorisation endpoint would give it (redirect empty: the
-  // client's first one; challenge empty: no PKCE), or tokens straight away.
+  // client's first one; challenge empty: no PKCE; offline: asked with access_type=offline, so that its
+  // exchange gives a refresh token), or tokens straight away (with a refresh token).
   std::string IssueAuthCode(const std::string& email, const std::string& clientId, std::string redirectUri = "",
-                            const std::string& codeChallenge = "", const std::string& challengeMethod = "S256");
+                            const std::string& codeChallenge = "", const std::string& challengeMethod = "S256",
+                            bool offline = true);
   TokenPair IssueTokens(const std::string& email, const std::string& clientId);
   // Who signs in at the authorisation endpoint (default: the first user), and whether they refuse.
   void SetSignInUser(const std::string& email);
   void SetConsentRefused(bool refused);
   void SetAccessTokenLifetime(std::chrono::seconds lifetime);
   void ExpireAccessTokens();
-  void RevokeToken(const std::string& token);  // a refresh token takes its access tokens along
+  // As the revocation endpoint does: the token's whole grant ends, its refresh token and all the access
+  // tokens issued with it; false when the token is unknown, expired or already revoked.
+  bool RevokeToken(const std::string& token);
 
   // Faults, each for count requests (or handshakes); the result names it for FaultHits.
   int FailWithStatus(const FaultMatch& match, int status, const std::string& reason, int count = 1);

@@ -20,7 +20,8 @@ cJSON* UserJson(const Account& account) {
   return user;
 }
 
-cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string& rootId) {
+// withMd5: the checksum is worked out only for an answer that carries it, as it costs a pass over the content.
+cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string& rootId, bool withMd5) {
   cJSON* file = cJSON_CreateObject();
   cJSON_AddStringToObject(file, "kind", "drive#file");
   cJSON_AddStringToObject(file, "id", item.id.c_str());
@@ -58,8 +59,11 @@ cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string
     }
   } else if (item.content) {
     cJSON_AddStringToObject(file, "downloadUrl", (SelfLink(item.id) + "?alt=media").c_str());
+    if (withMd5) cJSON_AddStringToObject(file, "md5Checksum", item.content->Md5Hex().c_str());
     cJSON_AddStringToObject(file, "fileSize", std::to_string(item.content->Size()).c_str());
   }
+  // A long, sent as a string.
+  cJSON_AddStringToObject(file, "version", std::to_string(item.version).c_str());
   return file;
 }
 
@@ -67,12 +71,16 @@ cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string
 
 std::string SelfLink(const std::string& id) { return kFilesBase + id; }
 
-std::string FileJson(const DriveItem& item, const Account& owner, const std::string& rootId) {
-  return PrintAndFree(FileObject(item, owner, rootId));
+std::string FileJson(const DriveItem& item, const Account& owner, const std::string& rootId,
+                     const FieldSelection* fields) {
+  cJSON* file = FileObject(item, owner, rootId, !fields || fields->Keeps({"md5Checksum"}));
+  if (fields) fields->Apply(file);
+  return PrintAndFree(file);
 }
 
 std::string FileListJson(const std::vector<DriveItem>& items, const Account& owner, const std::string& rootId,
-                         const std::string& nextPageToken, const std::string& nextLink) {
+                         const std::string& nextPageToken, const std::string& nextLink, const FieldSelection* fields) {
+  bool withMd5 = !fields || fields->Keeps({"items", "md5Checksum"});
   cJSON* list = cJSON_CreateObject();
   cJSON_AddStringToObject(list, "kind", "drive#fileList");
   cJSON_AddStringToObject(list, "etag", "\"emulatorList\"");
@@ -82,11 +90,12 @@ std::string FileListJson(const std::vector<DriveItem>& items, const Account& own
     cJSON_AddStringToObject(list, "nextLink", nextLink.c_str());
   }
   cJSON* array = cJSON_AddArrayToObject(list, "items");
-  for (const DriveItem& item : items) cJSON_AddItemToArray(array, FileObject(item, owner, rootId));
+  for (const DriveItem& item : items) cJSON_AddItemToArray(array, FileObject(item, owner, rootId, withMd5));
+  if (fields) fields->Apply(list);
   return PrintAndFree(list);
 }
 
-std::string AboutJson(const Account& account) {
+std::string AboutJson(const Account& account, const FieldSelection* fields) {
   cJSON* about = cJSON_CreateObject();
   cJSON_AddStringToObject(about, "kind", "drive#about");
   cJSON_AddStringToObject(about, "selfLink", "https://www.googleapis.com/drive/v2/about");
@@ -96,6 +105,7 @@ std::string AboutJson(const Account& account) {
   cJSON_AddStringToObject(about, "quotaBytesUsed", "0");
   cJSON_AddStringToObject(about, "rootFolderId", account.rootId.c_str());
   cJSON_AddStringToObject(about, "permissionId", account.permissionId.c_str());
+  if (fields) fields->Apply(about);
   return PrintAndFree(about);
 }
 

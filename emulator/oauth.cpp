@@ -81,19 +81,21 @@ const OAuthClient* OAuthService::FindClient(const std::string& id) const {
 }
 
 std::string OAuthService::IssueCode(const std::string& email, const std::string& clientId, const std::string& redirectUri,
-                                    const std::string& scope, const std::string& challenge, const std::string& method) {
+                                    const std::string& scope, const std::string& challenge, const std::string& method,
+                                    bool offline) {
   std::lock_guard<std::mutex> lock(mutex_);
   // Google's codes start with "4/" and so need escaping in a redirect.
   std::string code = "4/0Emu" + RandomWord(30);
-  codes_[code] = {email, clientId, redirectUri, scope, challenge, method, Clock::now() + std::chrono::minutes(10), false};
+  codes_[code] = {email, clientId, redirectUri, scope, challenge, method, Clock::now() + std::chrono::minutes(10),
+                  offline, false};
   return code;
 }
 
 TokenPair OAuthService::IssueLocked(const std::string& email, const std::string& clientId, const std::string& scope,
-                                    const std::string& refreshToken) {
+                                    const std::string& refreshToken, bool withRefresh) {
   TokenPair pair;
   pair.refreshToken = refreshToken;
-  if (pair.refreshToken.empty()) {
+  if (pair.refreshToken.empty() && withRefresh) {
     pair.refreshToken = "1//0eEmu" + RandomWord(36);
     refreshTokens_[pair.refreshToken] = {email, clientId, scope, false};
   }
@@ -104,7 +106,7 @@ TokenPair OAuthService::IssueLocked(const std::string& email, const std::string&
 
 TokenPair OAuthService::IssueTokens(const std::string& email, const std::string& clientId, const std::string& scope) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return IssueLocked(email, clientId, scope, "");
+  return IssueLocked(email, clientId, scope, "", true);
 }
 
 std::string OAuthService::UserOfAccessToken(const std::string& token) const {
@@ -124,14 +126,25 @@ void OAuthService::ExpireAccessTokens() {
   for (auto& [token, access] : accessTokens_) access.expires = Clock::now();
 }
 
-void OAuthService::Revoke(const std::string& token) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto refresh = refreshTokens_.find(token);
-  if (refresh != refreshTokens_.end()) {
-    refresh->second.revoked = true;
-    std::erase_if(accessTokens_, [&](const auto& entry) { return entry.second.refreshToken == token; });
+bool OAuthService::RevokeLocked(const std::string& token) {
+  std::string grant = token;
+  auto access = accessTokens_.find(token);
+  if (access != accessTokens_.end()) {
+    if (Clock::now() >= access->second.expires) return false;
+    grant = access->second.refreshToken;
+    accessTokens_.erase(access);
+    if (grant.empty()) return true;  // an online grant has nothing more
   }
-  accessTokens_.erase(token);
+  auto refresh = refreshTokens_.find(grant);
+  if (refresh == refreshTokens_.end() || refresh->second.revoked) return false;
+  refresh->second.revoked = true;
+  std::erase_if(accessTokens_, [&](const auto& entry) { return entry.second.refreshToken == grant; });
+  return true;
+}
+
+bool OAuthService::Revoke(const std::string& token) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return RevokeLocked(token);
 }
 
 Answer OAuthService::Authorize(const Incoming& request, const std::string& signedInUser, bool refused) {
@@ -158,8 +171,11 @@ Answer OAuthService::Authorize(const Incoming& request, const std::string& signe
   std::string method = request.Param("code_challenge_method");
   if (!challenge.empty() && method.empty()) method = "plain";
   if (!challenge.empty() && method != "S256" && method != "plain") return fail("invalid_request");
+  // Refresh tokens are for offline access only; online is the default.
+  std::string accessType = request.Param("access_type");
+  if (!accessType.empty() && accessType != "online" && accessType != "offline") return fail("invalid_request");
   if (refused || signedInUser.empty()) return fail("access_denied");
-  std::string code = IssueCode(signedInUser, clientId, redirectUri, scope, challenge, method);
+  std::string code = IssueCode(signedInUser, clientId, redirectUri, scope, challenge, method, accessType == "offline");
   return Redirect(WithQuery(redirectUri, "code=" + PercentEncode(code) + stateSuffix + "&scope=" + PercentEncode(scope)));
 }
 
@@ -210,8 +226,8 @@ Answer OAuthService::ExchangeCode(const Incoming& request, const OAuthClient& cl
     if (computed != code.challenge) return OAuthError(400, "invalid_grant", "Invalid code verifier.");
   }
   code.used = true;
-  TokenPair pair = IssueLocked(code.email, client.clientId, code.scope, "");
-  return JsonAnswer(200, TokenJson(pair, lifetime_, code.scope, true));
+  TokenPair pair = IssueLocked(code.email, client.clientId, code.scope, "", code.offline);
+  return JsonAnswer(200, TokenJson(pair, lifetime_, code.scope, code.offline));
 }
 
 Answer OAuthService::Refresh(const Incoming& request, const OAuthClient& client) {
@@ -228,8 +244,16 @@ Answer OAuthService::Refresh(const Incoming& request, const OAuthClient& client)
   if (it == refreshTokens_.end() || it->second.revoked || it->second.clientId != client.clientId) {
     return OAuthError(400, "invalid_grant", "Token has been expired or revoked.");
   }
-  TokenPair pair = IssueLocked(it->second.email, client.clientId, it->second.scope, token);
+  TokenPair pair = IssueLocked(it->second.email, client.clientId, it->second.scope, token, true);
   return JsonAnswer(200, TokenJson(pair, lifetime_, it->second.scope, false));
+}
+
+Answer OAuthService::RevokeRequest(const Incoming& request) {
+  std::string token = request.Param("token");
+  if (token.empty()) return OAuthError(400, "invalid_request", "Bad Request");
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!RevokeLocked(token)) return OAuthError(400, "invalid_token", "Token expired or revoked");
+  return JsonAnswer(200, "{}");
 }
 
 }  // namespace nf::emu

@@ -1,4 +1,4 @@
-// Google's OAuth 2.0: the authorisation endpoint, the token endpoint and the tokens they hand out.
+// Google's OAuth 2.0: the authorisation, token and revocation endpoints and the tokens they hand out.
 #pragma once
 
 #include <chrono>
@@ -17,29 +17,36 @@ namespace nf::emu {
 class OAuthService {
  public:
   void AddClient(OAuthClient client);
+  // offline: the code's exchange gives a refresh token too (access_type=offline).
   std::string IssueCode(const std::string& email, const std::string& clientId, const std::string& redirectUri,
-                        const std::string& scope, const std::string& challenge, const std::string& method);
+                        const std::string& scope, const std::string& challenge, const std::string& method,
+                        bool offline);
   TokenPair IssueTokens(const std::string& email, const std::string& clientId, const std::string& scope);
   // The account an access token belongs to; empty when it is unknown, expired or revoked.
   std::string UserOfAccessToken(const std::string& token) const;
   void SetAccessTokenLifetime(std::chrono::seconds lifetime);
   void ExpireAccessTokens();
-  void Revoke(const std::string& token);
+  // Ends the grant the token belongs to: its refresh token and every access token issued with it, as
+  // Google does for either kind; false when the token is unknown or already ended.
+  bool Revoke(const std::string& token);
 
   // GET /o/oauth2/auth: a redirect to the client's address with a code, or an error.
   Answer Authorize(const Incoming& request, const std::string& signedInUser, bool refused);
   // POST /oauth2/v3/token.
   Answer Token(const Incoming& request);
+  // POST /revoke with the token as a form or query parameter.
+  Answer RevokeRequest(const Incoming& request);
 
  private:
   using Clock = std::chrono::steady_clock;
   struct Code {
     std::string email, clientId, redirectUri, scope, challenge, method;
     Clock::time_point expires;
+    bool offline = false;
     bool used = false;
   };
   struct AccessToken {
-    std::string email, clientId, refreshToken;
+    std::string email, clientId, refreshToken;  // refreshToken empty: an online grant
     Clock::time_point expires;
   };
   struct RefreshToken {
@@ -47,8 +54,10 @@ class OAuthService {
     bool revoked = false;
   };
   const OAuthClient* FindClient(const std::string& id) const;
+  // refreshToken: the grant to issue under; empty with withRefresh makes a new one, without it none.
   TokenPair IssueLocked(const std::string& email, const std::string& clientId, const std::string& scope,
-                        const std::string& refreshToken);
+                        const std::string& refreshToken, bool withRefresh);
+  bool RevokeLocked(const std::string& token);
   Answer ExchangeCode(const Incoming& request, const OAuthClient& client);
   Answer Refresh(const Incoming& request, const OAuthClient& client);
 

@@ -1,29 +1,26 @@
 // From httplib's request to a route's answer and back, with the faults and the request log in between.
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 
+#include "emulator/answer_writer.h"
+#include "emulator/body_receiver.h"
 #include "emulator/digest_auth.h"
 #include "emulator/drive_api.h"
+#include "emulator/drive_fields.h"
 #include "emulator/emulator_state.h"
 #include "emulator/text_util.h"
 
 namespace nf::emu {
 namespace {
 
-constexpr size_t kMaxMemoryBody = 16 * 1024 * 1024;
-constexpr size_t kChunk = 64 * 1024;
 const char* kDigestRealm = "drive-emulator";
 
 // Values that must never reach a log.
 bool IsSecretName(const std::string& name) {
   return name == "access_token" || name == "code" || name == "client_secret" || name == "refresh_token" ||
-         name == "code_verifier" || name == "code_challenge";
+         name == "code_verifier" || name == "code_challenge" || name == "token";
 }
 
 std::string RedactedQuery(const std::string& rawQuery) {
@@ -43,20 +40,6 @@ std::string RedactedQuery(const std::string& rawQuery) {
   return out;
 }
 
-// Ends the connection under httplib's feet: a FIN, or with reset an RST (connect to AF_UNSPEC
-// disconnects a TCP socket abortively); the descriptor stays valid for httplib to close.
-void CutConnection(const httplib::Request& request, bool reset) {
-  int fd = request.ssl ? SSL_get_fd(request.ssl) : -1;
-  if (fd < 0) return;
-  if (reset) {
-    sockaddr address{};
-    address.sa_family = AF_UNSPEC;
-    connect(fd, &address, sizeof address);
-  } else {
-    shutdown(fd, SHUT_RDWR);
-  }
-}
-
 Incoming Describe(const httplib::Request& request) {
   Incoming in;
   in.method = request.method;
@@ -69,33 +52,6 @@ Incoming Describe(const httplib::Request& request) {
   return in;
 }
 
-bool ReceiveBody(DriveEmulator::State& state, const httplib::ContentReader* reader, Incoming& in,
-                 std::shared_ptr<const Content>& upload) {
-  if (!reader) return true;
-  bool toFile = in.path.rfind("/upload/", 0) == 0;
-  if (!toFile) {
-    bool fits = true;
-    (*reader)([&](const char* data, size_t length) {
-      in.bodyLength += length;
-      if (in.body.size() + length > kMaxMemoryBody) fits = false;
-      if (fits) in.body.append(data, length);
-      return true;
-    });
-    return fits;
-  }
-  std::string path = state.folder + "/upload-" + std::to_string(++state.uploadCounter);
-  FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file != nullptr;
-  (*reader)([&](const char* data, size_t length) {
-    in.bodyLength += length;
-    ok = ok && std::fwrite(data, 1, length, file) == length;
-    return true;
-  });
-  if (file) std::fclose(file);
-  upload = FileContent(path, in.bodyLength);  // removes the file unless a route keeps it
-  return ok;
-}
-
 Answer RelayPage(const Incoming& in) {
   std::multimap<std::string, std::string> params;
   AddFormPairs(in.rawQuery, params);
@@ -104,13 +60,39 @@ Answer RelayPage(const Incoming& in) {
   return PageAnswer(200, "Sign-in relay", "Nothing was received.");
 }
 
+// A media upload whose answer will carry md5Checksum: its bytes are the content, so they are hashed on
+// their way in. Parameters come from the query here, before the body is read.
+bool AnswerCarriesMd5(const Incoming& in) {
+  std::multimap<std::string, std::string> params;
+  AddFormPairs(in.rawQuery, params);
+  auto param = [&](const char* name) {
+    auto found = params.find(name);
+    return found == params.end() ? std::string() : found->second;
+  };
+  if (param("uploadType") != "media") return false;
+  std::string fields = param("fields");
+  if (TrimBlanks(fields).empty()) return true;
+  std::string error;
+  std::optional<FieldSelection> selection = FieldSelection::Parse(fields, FileSchema(), &error);
+  return selection && selection->Keeps({"md5Checksum"});
+}
+
 bool ServedHost(const DriveEmulator::State& state, const std::string& host) {
   return std::find(state.hostNames.begin(), state.hostNames.end(), host) != state.hostNames.end();
 }
 
+Answer NotFoundPage() { return PageAnswer(404, "Not Found", "The requested URL was not found on this server."); }
+
 Answer Route(DriveEmulator::State& state, const Incoming& in, std::shared_ptr<const Content> upload) {
+  if (in.host == kOAuthHost) {
+    if (in.path != "/token" && in.path != "/revoke") return NotFoundPage();
+    if (in.method != "POST") return PageAnswer(405, "Method Not Allowed", "The endpoint takes POST.");
+    return in.path == "/token" ? state.oauth.Token(in) : state.oauth.RevokeRequest(in);
+  }
   if (in.host == kAuthHost) {
-    if (in.path != "/o/oauth2/auth" || in.method != "GET") return PageAnswer(404, "Not Found", "The requested URL was not found on this server.");
+    // The older revocation address, which took GET as well.
+    if (in.path == "/o/oauth2/revoke" && (in.method == "GET" || in.method == "POST")) return state.oauth.RevokeRequest(in);
+    if (in.path != "/o/oauth2/auth" || in.method != "GET") return NotFoundPage();
     std::string user;
     bool refused;
     {
@@ -125,9 +107,7 @@ Answer Route(DriveEmulator::State& state, const Incoming& in, std::shared_ptr<co
       if (in.method != "POST") return PageAnswer(405, "Method Not Allowed", "The token endpoint takes POST.");
       return state.oauth.Token(in);
     }
-    if (in.path.rfind("/drive/v2/", 0) != 0 && in.path.rfind("/upload/drive/v2/", 0) != 0) {
-      return PageAnswer(404, "Not Found", "The requested URL was not found on this server.");
-    }
+    if (in.path.rfind("/drive/v2/", 0) != 0 && in.path.rfind("/upload/drive/v2/", 0) != 0) return NotFoundPage();
     std::string authorization = in.Header("authorization");
     std::string token = authorization.rfind("Bearer ", 0) == 0 ? authorization.substr(7) : in.Param("access_token");
     if (token.empty()) return GoogleError(401, "required", "Login Required");
@@ -158,72 +138,16 @@ void WaitOrStop(DriveEmulator::State& state, std::chrono::milliseconds duration)
   state.stopSignal.wait_for(lock, duration, [&] { return state.stopping; });
 }
 
-bool IsChunked(FaultKind kind) {
-  return kind == FaultKind::Chunked || kind == FaultKind::ChunkedDrop || kind == FaultKind::ChunkedReset;
-}
-
-void Write(const httplib::Request& request, httplib::Response& response, Answer answer, std::optional<Fault> cut) {
-  response.status = answer.status;
-  for (const auto& [name, value] : answer.headers) response.set_header(name, value);
-  std::shared_ptr<const Content> content = answer.content ? answer.content : BytesContent(std::move(answer.body));
-  if (cut && IsChunked(cut->kind)) {
-    uint64_t limit = cut->kind == FaultKind::Chunked ? content->Size() : std::min(cut->bytes, content->Size());
-    bool ends = cut->kind != FaultKind::Chunked;
-    bool reset = cut->kind == FaultKind::ChunkedReset;
-    response.set_chunked_content_provider(
-        answer.contentType.c_str(), [content, limit, ends, reset, &request](size_t offset, httplib::DataSink& sink) {
-          if (offset >= limit) {
-            if (ends) {
-              CutConnection(request, reset);
-              return false;
-            }
-            sink.done();
-            return true;
-          }
-          size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, limit - offset));
-          std::string chunk(n, '\0');
-          if (!content->Read(offset, chunk.data(), n)) return false;
-          return sink.write(chunk.data(), n);
-        });
-    return;
-  }
-  if (!cut && !answer.content) {
-    std::string body(static_cast<size_t>(content->Size()), '\0');
-    content->Read(0, body.data(), body.size());
-    response.set_content(body, answer.contentType.c_str());
-    return;
-  }
-  bool longLength = cut && cut->kind == FaultKind::LongLength;
-  bool cuts = cut && (cut->kind == FaultKind::Drop || cut->kind == FaultKind::Reset);
-  uint64_t announced = longLength ? cut->bytes : content->Size();
-  uint64_t limit = cuts ? cut->bytes : content->Size();
-  bool reset = cut && cut->kind == FaultKind::Reset;
-  uint64_t pauseAt = cut && cut->kind == FaultKind::Pause ? cut->bytes : UINT64_MAX;
-  auto whilePaused = std::make_shared<std::function<void()>>(cut ? cut->whilePaused : nullptr);
-  response.set_content_provider(
-      static_cast<size_t>(announced), answer.contentType.c_str(),
-      [content, limit, reset, pauseAt, whilePaused, &request](size_t offset, size_t length, httplib::DataSink& sink) {
-        if (offset >= limit) {
-          CutConnection(request, reset);
-          return false;
-        }
-        if (offset >= pauseAt && *whilePaused) {
-          (*whilePaused)();
-          *whilePaused = nullptr;
-        }
-        uint64_t end = offset < pauseAt ? std::min(limit, pauseAt) : limit;
-        size_t n = static_cast<size_t>(std::min<uint64_t>({length, kChunk, end - offset}));
-        std::string chunk(n, '\0');
-        if (!content->Read(offset, chunk.data(), n)) return false;
-        return sink.write(chunk.data(), n);
-      });
-}
-
 void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib::Response& response,
            const httplib::ContentReader* reader) {
   Incoming in = Describe(request);
   std::shared_ptr<const Content> upload;
-  bool bodyKept = ReceiveBody(state, reader, in, upload);
+  BodyTarget target;
+  if (in.path.rfind("/upload/", 0) == 0) {
+    target.uploadPath = state.folder + "/upload-" + std::to_string(++state.uploadCounter);
+    target.hashUpload = AnswerCarriesMd5(in);
+  }
+  BodyResult body = ReceiveBody(request, reader, target, in, upload);
   // Form parameters count before those of the query, as the token endpoint reads both.
   if (LowerAscii(in.Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0) AddFormPairs(in.body, in.params);
   AddFormPairs(in.rawQuery, in.params);
@@ -260,7 +184,13 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
     }
     if (entry.status == -1) answer = PageAnswer(500, "Closed", "");
   }
-  if (!answer) answer = bodyKept ? Route(state, in, upload) : GoogleError(413, "uploadTooLarge", "Request too large");
+  if (!answer && body == BodyResult::Received) answer = Route(state, in, upload);
+  if (!answer && body == BodyResult::TooLarge) answer = GoogleError(413, "uploadTooLarge", "Request too large");
+  if (!answer) {
+    // The body broke off: nothing is stored, and the connection cannot carry another request.
+    answer = GoogleError(400, "badRequest", "The request body is incomplete.");
+    answer->headers.emplace_back("Connection", "close");
+  }
   if (entry.status == 0) entry.status = answer->status;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -268,7 +198,7 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
     state.log.push_back(std::move(entry));
     ++state.requestCount;
   }
-  Write(request, response, std::move(*answer), cut);
+  WriteAnswer(request, response, std::move(*answer), cut);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/unit/emulator/emulator_fixture.h"
 
+#include <openssl/evp.h>
+
 namespace nf::test {
 
 std::unique_ptr<emu::DriveEmulator> EmulatorContract::emulator_;
@@ -21,6 +23,28 @@ const cJSON* Json::At(const std::string& path) const {
 std::string Json::Text(const std::string& path) const {
   const cJSON* node = At(path);
   return cJSON_IsString(node) ? node->valuestring : "";
+}
+
+std::set<std::string> KeysOf(const cJSON* object) {
+  std::set<std::string> keys;
+  const cJSON* member = nullptr;
+  cJSON_ArrayForEach(member, object) {
+    if (member->string) keys.insert(member->string);
+  }
+  return keys;
+}
+
+std::string Md5Of(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+  static const char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 15];
+  }
+  return hex;
 }
 
 void EmulatorContract::SetUpTestSuite() {
@@ -63,9 +87,16 @@ httplib::Result EmulatorContract::Post(const std::string& host, const std::strin
 }
 
 httplib::Result EmulatorContract::Put(const std::string& host, const std::string& target, const std::string& body,
-                                      httplib::Headers headers) {
-  return MakeClient(*emulator_)->Put(target.c_str(), WithHost(host, std::move(headers)), body, "application/octet-stream");
+                                      httplib::Headers headers, const std::string& contentType) {
+  return MakeClient(*emulator_)->Put(target.c_str(), WithHost(host, std::move(headers)), body, contentType.c_str());
 }
+
+httplib::Result EmulatorContract::Patch(const std::string& host, const std::string& target, const std::string& body,
+                                        const std::string& contentType, httplib::Headers headers) {
+  return MakeClient(*emulator_)->Patch(target.c_str(), WithHost(host, std::move(headers)), body, contentType.c_str());
+}
+
+std::unique_ptr<httplib::SSLClient> EmulatorContract::NewClient() { return MakeClient(*emulator_); }
 
 std::string EmulatorContract::AdaToken() { return emulator_->IssueTokens(kAda, Reader().clientId).accessToken; }
 

@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "emulator/drive_emulator.h"
@@ -30,6 +31,11 @@ struct Json {
   cJSON* root;
 };
 
+// The member names of a JSON object.
+std::set<std::string> KeysOf(const cJSON* object);
+// MD5 of the bytes in lower-case hex, as Drive gives md5Checksum.
+std::string Md5Of(const std::string& bytes);
+
 class EmulatorContract : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
@@ -39,7 +45,11 @@ class EmulatorContract : public ::testing::Test {
   static httplib::Result Post(const std::string& host, const std::string& target, const std::string& body,
                               const std::string& contentType, httplib::Headers headers = {});
   static httplib::Result Put(const std::string& host, const std::string& target, const std::string& body,
-                             httplib::Headers headers = {});
+                             httplib::Headers headers = {}, const std::string& contentType = "application/octet-stream");
+  static httplib::Result Patch(const std::string& host, const std::string& target, const std::string& body,
+                               const std::string& contentType, httplib::Headers headers = {});
+  // A client of its own, for requests that share one connection.
+  static std::unique_ptr<httplib::SSLClient> NewClient();
   static httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
   static const emu::OAuthClient& Reader() { return clients_[0]; }

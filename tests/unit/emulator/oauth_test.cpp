@@ -1,5 +1,7 @@
 #include <openssl/evp.h>
 
+#include <functional>
+
 #include "emulator/incoming.h"
 #include "tests/unit/emulator/emulator_fixture.h"
 
@@ -147,6 +149,106 @@ TEST_F(OAuth, RefreshGivesANewAccessTokenUntilRevoked) {
   auto after = Get(emu::kApiHost, "/drive/v2/about?access_token=" + fresh);
   ASSERT_TRUE(after);
   EXPECT_EQ(after->status, 401);
+}
+
+// Google issues a refresh token only to a client that asked for offline access.
+TEST_F(OAuth, RefreshTokenOnlyForOfflineAccess) {
+  emulator_->SetSignInUser(kAda);
+  auto codeFrom = [&](const std::string& accessType) {
+    auto res = Get(emu::kAuthHost, "/o/oauth2/auth?client_id=" + Reader().clientId + "&redirect_uri=" + Relay() +
+                                       "&scope=" + kScope + "&response_type=code" + accessType);
+    std::string location = res ? res->get_header_value("Location") : "";
+    size_t start = location.find("code=");
+    if (start == std::string::npos) return std::string();
+    start += 5;
+    return PercentEncode(location.substr(start, location.find('&', start) - start));
+  };
+  struct Case {
+    const char* name;
+    std::string code;
+    bool refresh;
+  } cases[] = {
+      {"offline", codeFrom("&access_type=offline"), true},
+      {"online", codeFrom("&access_type=online"), false},
+      {"default", codeFrom(""), false},
+      {"issued offline", PercentEncode(emulator_->IssueAuthCode(kAda, Reader().clientId)), true},
+      {"issued online", PercentEncode(emulator_->IssueAuthCode(kAda, Reader().clientId, "", "", "S256", false)), false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.code.empty()) << c.name;
+    auto res = ExchangeInQuery(c.code, Reader().secret, Relay());
+    ASSERT_TRUE(res) << c.name;
+    ASSERT_EQ(res->status, 200) << c.name << "\n" << res->body;
+    Json json(res->body);
+    EXPECT_EQ(json.At("refresh_token") != nullptr, c.refresh) << c.name;
+    auto about = Get(emu::kApiHost, "/drive/v2/about?access_token=" + json.Text("access_token"));
+    ASSERT_TRUE(about) << c.name;
+    EXPECT_EQ(about->status, 200) << c.name;
+  }
+  auto bad = Get(emu::kAuthHost, "/o/oauth2/auth?client_id=" + Reader().clientId + "&redirect_uri=" + Relay() +
+                                     "&scope=" + kScope + "&response_type=code&access_type=sometimes");
+  ASSERT_TRUE(bad);
+  EXPECT_NE(bad->get_header_value("Location").find("error=invalid_request"), std::string::npos);
+
+  // The newer token address answers as the older one does.
+  std::string code = emulator_->IssueAuthCode(kAda, Reader().clientId);
+  auto newer = Post(emu::kOAuthHost, "/token",
+                    "code=" + PercentEncode(code) + "&client_id=" + Reader().clientId + "&client_secret=" +
+                        Reader().secret + "&redirect_uri=" + PercentEncode(Relay()) + "&grant_type=authorization_code",
+                    "application/x-www-form-urlencoded");
+  ASSERT_TRUE(newer);
+  EXPECT_EQ(newer->status, 200) << newer->body;
+  EXPECT_FALSE(Json(newer->body).Text("refresh_token").empty());
+}
+
+// Revocation over HTTP ends the whole grant, whichever of its tokens is sent and however.
+TEST_F(OAuth, RevocationOverHttpEndsTheGrant) {
+  struct Case {
+    const char* name;
+    bool byAccessToken;
+    std::function<httplib::Result(const std::string&)> revoke;
+  } cases[] = {
+      {"form", false, [](const std::string& t) { return Post(emu::kOAuthHost, "/revoke", "token=" + PercentEncode(t), "application/x-www-form-urlencoded"); }},
+      {"query", false, [](const std::string& t) { return Post(emu::kOAuthHost, "/revoke?token=" + PercentEncode(t), "", "application/x-www-form-urlencoded"); }},
+      {"access token", true, [](const std::string& t) { return Post(emu::kOAuthHost, "/revoke", "token=" + PercentEncode(t), "application/x-www-form-urlencoded"); }},
+      {"older address", false, [](const std::string& t) { return Post(emu::kAuthHost, "/o/oauth2/revoke?token=" + PercentEncode(t), "", "application/x-www-form-urlencoded"); }},
+      {"older address, GET", true, [](const std::string& t) { return Get(emu::kAuthHost, "/o/oauth2/revoke?token=" + PercentEncode(t)); }},
+  };
+  for (const Case& c : cases) {
+    emu::TokenPair pair = emulator_->IssueTokens(kAda, Reader().clientId);
+    auto refreshed = RefreshInBody(pair.refreshToken);
+    ASSERT_TRUE(refreshed) << c.name;
+    std::string second = Json(refreshed->body).Text("access_token");
+    emulator_->ClearRequestLog();
+    auto res = c.revoke(c.byAccessToken ? pair.accessToken : pair.refreshToken);
+    ASSERT_TRUE(res) << c.name;
+    EXPECT_EQ(res->status, 200) << c.name << "\n" << res->body;
+    for (const emu::LoggedRequest& entry : emulator_->RequestLog()) {
+      EXPECT_EQ(entry.query.find(PercentEncode(c.byAccessToken ? pair.accessToken : pair.refreshToken)), std::string::npos) << c.name;
+    }
+
+    auto refresh = RefreshInBody(pair.refreshToken);
+    ASSERT_TRUE(refresh) << c.name;
+    EXPECT_EQ(refresh->status, 400) << c.name;
+    EXPECT_EQ(Json(refresh->body).Text("error"), "invalid_grant") << c.name;
+    for (const std::string& access : {pair.accessToken, second}) {
+      auto about = Get(emu::kApiHost, "/drive/v2/about", Bearer(access));
+      ASSERT_TRUE(about) << c.name;
+      EXPECT_EQ(about->status, 401) << c.name;
+    }
+    auto again = c.revoke(pair.refreshToken);
+    ASSERT_TRUE(again) << c.name;
+    EXPECT_EQ(again->status, 400) << c.name;
+    EXPECT_EQ(Json(again->body).Text("error"), "invalid_token") << c.name;
+  }
+  auto missing = Post(emu::kOAuthHost, "/revoke", "", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 400);
+  EXPECT_EQ(Json(missing->body).Text("error"), "invalid_request");
+  auto wrongMethod = Get(emu::kOAuthHost, "/revoke?token=x");
+  ASSERT_TRUE(wrongMethod);
+  EXPECT_EQ(wrongMethod->status, 405);
+  EXPECT_FALSE(emulator_->RevokeToken("ya29.never-issued"));
 }
 
 TEST_F(OAuth, ExpiredAccessTokenGetsGooglesAuthError) {
