@@ -78,6 +78,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideFormatServices(services_);
   ProvideSettingsServices(services_);
   ProvideRecentFileServices(services_);
+  ProvideCommandLineServices(services_);
 }
 
 std::optional<int32_t> ReferenceHost::ClickRecentItem(const std::string& category, const std::u16string& data) {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/command_line_switches.h"
 #include "host/progress_bars.h"
 #include "host/recent_list.h"
 #include "host/service_registry.h"
@@ -175,6 +176,8 @@ class ReferenceHost {
   // The settings store, loaded from the profile folder when the host starts.
   SettingsStore& settings() { return *settings_; }
   RecentList& recentFiles() { return recentFiles_; }
+  // The command line being handed to the module (host/command_line_switches.h).
+  CommandLineSwitches& commandLine() { return commandLine_; }
   // The user acts on an item of the recent-file list: a click runs the item's click handler with its data;
   // pinning and removing go to the registered recent-file provider. Nothing when the item or the
   // provider is missing; after the unload callback nothing is called and the attempt is counted.
@@ -223,6 +226,7 @@ class ReferenceHost {
   HostOptions options_;
   std::unique_ptr<SettingsStore> settings_;
   RecentList recentFiles_;
+  CommandLineSwitches commandLine_;
   std::vector<std::u16string> heldFiles_;
   ServiceRegistry services_;
   StringHandles strings_;

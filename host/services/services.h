@@ -21,5 +21,6 @@ void ProvideFormatServices(ServiceRegistry& registry);
 int32_t HostFileTypeOf(const std::u16string& fileName);
 void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
+void ProvideCommandLineServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
