@@ -35,7 +35,9 @@ Refusal CheckRequest(const Expectation& e, const std::vector<std::string>& texts
   const std::string& prefix = texts[1];
   const emu::LoggedRequest* match = nullptr;
   for (const emu::LoggedRequest& r : context.transcript.requests()) {
-    if ((method == "*" || r.method == method) && r.path.rfind(prefix, 0) == 0) {
+    // A route with "?" is matched with the request's query, as the log keeps it.
+    const std::string route = prefix.find('?') == std::string::npos ? r.path : r.path + "?" + r.query;
+    if ((method == "*" || r.method == method) && route.rfind(prefix, 0) == 0) {
       match = &r;
       break;
     }
@@ -67,15 +69,17 @@ Refusal CheckMessageBox(const Expectation& e, const std::vector<std::string>& te
 Refusal CheckDocument(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
   std::vector<OpenDocumentView> documents;
   if (Refusal refusal = context.documents.ListDocuments(documents); !refusal.empty()) return refusal;
+  const bool active = e.kind == Expectation::Kind::kActiveDocument;
+  const std::string what = (active ? "active document " : "open document ") + Quoted(texts[0]);
   std::string open;
   for (const OpenDocumentView& d : documents) {
-    if (d.path == texts[0] || d.title == texts[0]) {
-      return Verdict(true, e, "open document " + Quoted(texts[0]), "it is open in frame " + std::to_string(d.frame));
+    if ((d.path == texts[0] || d.title == texts[0]) && (!active || d.active)) {
+      return Verdict(true, e, what, std::string(active ? "it is active" : "it is open") + " in frame " +
+                                        std::to_string(d.frame));
     }
-    open += (open.empty() ? "" : ", ") + Quoted(d.path);
+    open += (open.empty() ? "" : ", ") + Quoted(d.path) + (d.active ? " (active)" : "");
   }
-  return Verdict(false, e, "open document " + Quoted(texts[0]),
-                 open.empty() ? "no document is open" : "the open documents are " + open);
+  return Verdict(false, e, what, open.empty() ? "no document is open" : "the open documents are " + open);
 }
 
 Refusal CheckRecent(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
@@ -156,7 +160,8 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
       return Verdict(found, e, "registered " + texts[0] + " event table",
                      found ? "one is registered" : table ? "it was unregistered" : "none was registered");
     }
-    case K::kDocument: return CheckDocument(e, texts, context);
+    case K::kDocument:
+    case K::kActiveDocument: return CheckDocument(e, texts, context);
     case K::kMessageBox: return CheckMessageBox(e, texts, context);
     case K::kRequest: return CheckRequest(e, texts, context);
     case K::kFile: {

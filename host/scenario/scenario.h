@@ -45,6 +45,11 @@ struct SetFault {
 struct SignIn {
   std::string email;
 };
+// A file on the local disk, made for the steps that follow (a real small PDF unless a size is given).
+struct LocalFile {
+  std::string path;
+  std::optional<uint64_t> size;
+};
 struct StoreChange {
   bool remove = false;
   std::string key;
@@ -117,6 +122,7 @@ struct Expectation {
     kPublished,    // texts[0] table, number version
     kRegistered,   // texts[0] event-table kind
     kDocument,     // texts[0] path or title
+    kActiveDocument,  // texts[0] path or title of the active document
     kMessageBox,   // texts[0] part of its text; negated without a text: none at all
     kRequest,      // texts[0] method or "*", texts[1] path prefix
     kFile,         // texts[0] path
@@ -132,7 +138,7 @@ struct Expectation {
   int64_t number = 0;
 };
 
-using Action = std::variant<AddUser, AddItem, SetFault, SignIn, StoreChange, HostLife, DocumentStep, RecentClick,
+using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
                             ForgetRequests, Expectation>;
 

@@ -75,6 +75,7 @@ class Cursor {
 constexpr int64_t kMaxId = 65535;
 constexpr int64_t kMaxTimes = 1000000;
 constexpr int64_t kMaxSize = int64_t{4} << 30;  // 4 GiB: a pattern file costs no memory, but keep it sane
+constexpr int64_t kMaxLocalSize = int64_t{256} << 20;
 
 // What reading the whole file keeps besides the steps.
 struct Names {
@@ -392,6 +393,10 @@ Action ReadExpectation(Cursor& c) {
   } else if (c.Take("document")) {
     e.kind = K::kDocument;
     text("a document's path or title");
+  } else if (c.Take("active")) {
+    c.Need("document", where);
+    e.kind = K::kActiveDocument;
+    text("a document's path or title");
   } else if (c.Take("message")) {
     c.Need("box", where);
     e.kind = K::kMessageBox;
@@ -422,9 +427,8 @@ Action ReadExpectation(Cursor& c) {
     c.Need("used", where);
     e.kind = K::kScriptUsed;
   } else {
-    c.Fail(e.negated ? "document, message box, request, file, recent, store or stores"
-                     : "started, published, registered, document, message box, request, file, recent, store, "
-                       "stores, result or script used",
+    c.Fail(std::string("started, published, registered, document, active document, message box, request, file, "
+                       "recent, store, stores") + (e.negated ? "" : ", result or script used"),
            where);
   }
   c.End(where);
@@ -441,7 +445,8 @@ bool NeedsModule(const Action& action) {
   if (const auto* e = std::get_if<Expectation>(&action)) {
     using K = Expectation::Kind;
     return e->kind == K::kStarted || e->kind == K::kPublished || e->kind == K::kRegistered ||
-           e->kind == K::kDocument || e->kind == K::kRecent || e->kind == K::kResult;
+           e->kind == K::kDocument || e->kind == K::kActiveDocument || e->kind == K::kRecent ||
+           e->kind == K::kResult;
   }
   return false;
 }
@@ -463,6 +468,13 @@ Action ReadStep(Cursor& c, Names& names) {
     return in;
   }
   if (c.Take("store")) return ReadStore(c);
+  if (c.Take("local")) {
+    c.Need("file", "local");
+    LocalFile file{c.Text("a path", "local file"), std::nullopt};
+    if (c.Take("size")) file.size = static_cast<uint64_t>(c.Number("a size in bytes", "local file", 0, kMaxLocalSize));
+    c.End("local file");
+    return file;
+  }
   if (c.Take("start")) {
     c.End("start");
     return HostLife{true, false};
@@ -574,7 +586,7 @@ ParseResult ParseScenario(const std::string& text) {
         if (!life->start && stopLine) throw LineError{"stop: the host was stopped at line " + std::to_string(stopLine)};
         if (life->start && stopLine) throw LineError{"start: the host was stopped at line " + std::to_string(stopLine)};
         (life->start ? startLine : stopLine) = lineNumber;
-      } else if (NeedsModule(action) && stopLine) {
+      } else if (NeedsModule(action) && !std::holds_alternative<Expectation>(action) && stopLine) {
         throw LineError{"this step needs the module, which was unloaded at line " + std::to_string(stopLine)};
       }
       scenario.steps.push_back(Step{lineNumber, ShownLine(tokenized.tokens, action), std::move(action)});

@@ -1,5 +1,8 @@
 #include "host/scenario/scenario_runner.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "emulator/export_pdf.h"
 #include "host/command_line_switches.h"
 #include "host/scenario/run_context.h"
@@ -86,7 +89,7 @@ class StepRunner {
     }
     if (id.empty()) return "the emulator refused the item";
     if (!step.name.empty()) world().items[step.name] = ScenarioWorld::NamedItem{id, title};
-    transcript().Note("emulator", std::string(step.folder ? "folder " : "file ") + "\"" + title + "\" of " + owner +
+    Report("emulator", std::string(step.folder ? "folder " : "file ") + "\"" + title + "\" of " + owner +
                                       " is " + id);
     return {};
   }
@@ -120,7 +123,23 @@ class StepRunner {
     std::fill(tokens.refreshToken.begin(), tokens.refreshToken.end(), '\0');
     std::fill(tokens.accessToken.begin(), tokens.accessToken.end(), '\0');
     if (!stored) return "the account could not be stored (data protection or the settings file refused)";
-    transcript().Note("account", step.email + " is stored, its refresh token protected");
+    Report("account", step.email + " is stored, its refresh token protected");
+    return {};
+  }
+
+  Refusal Do(const LocalFile& step) {
+    const std::string path = Expanded(step.path);
+    std::string bytes;
+    if (step.size) {
+      bytes.resize(*step.size);
+      for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+    } else {
+      bytes = emu::MakeExportPdf(std::filesystem::path(path).filename().string());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+      return "cannot write " + path;
+    }
     return {};
   }
 
@@ -145,7 +164,7 @@ class StepRunner {
       return "the module refused to start (entry " + std::to_string(life.entryResult) + ", setup " +
              std::to_string(life.setupResult) + ", handshake " + std::to_string(life.handshakeResult) + ")";
     }
-    transcript().Note("module", life.innerName + " started: export " + std::to_string(life.exportResult) + ", load " +
+    Report("module", life.innerName + " started: export " + std::to_string(life.exportResult) + ", load " +
                                     std::to_string(life.loadResult) + ", init " +
                                     (life.initResult ? std::to_string(*life.initResult) : "not called"));
     return {};
@@ -153,8 +172,7 @@ class StepRunner {
 
   void Unload() {
     host().Stop();
-    transcript().Flush();
-    transcript().Note("module", "unloaded: unload callback returned " + std::to_string(host().lifeCycle().unloadResult) +
+    Report("module", "unloaded: unload callback returned " + std::to_string(host().lifeCycle().unloadResult) +
                                     "; host handles still live: " +
                                     std::to_string(host().strings().LiveByteCount() + host().strings().LiveWideCount()) +
                                     " strings, " + std::to_string(host().LiveLangCount()) + " localisation");
@@ -183,7 +201,7 @@ class StepRunner {
     const std::u16string data = found[0]->data;
     std::optional<int32_t> result = host().ClickRecentItem(category, data);
     if (!result) return "the item has no click handler, or the module is unloaded";
-    transcript().Note("recent", "clicked \"" + Utf16ToUtf8(data) + "\"; the handler returned " + std::to_string(*result));
+    Report("recent", "clicked \"" + Utf16ToUtf8(data) + "\"; the handler returned " + std::to_string(*result));
     return {};
   }
 
@@ -191,7 +209,7 @@ class StepRunner {
     std::vector<CommandSwitch> switches;
     for (const CommandLine::Switch& s : step.switches) switches.push_back(CommandSwitch{s.name, Wide(s.value)});
     if (!RaiseCommandLine(host(), std::move(switches))) {
-      transcript().Note("command line", "the module has no CommandLineReceived handler; nothing ran");
+      Report("command line", "the module has no CommandLineReceived handler; nothing ran");
     }
     return {};
   }
@@ -202,8 +220,8 @@ class StepRunner {
     CallOutcome outcome = CallTableEntry(host(), call);
     if (!outcome.problem.empty()) return outcome.problem;
     c_.lastResult = outcome.result;
-    transcript().Note("call", outcome.result ? "returned " + std::to_string(*outcome.result) : "returned");
-    for (const std::string& output : outcome.outputs) transcript().Note("call", output);
+    Report("call", outcome.result ? "returned " + std::to_string(*outcome.result) : "returned");
+    for (const std::string& output : outcome.outputs) Report("call", output);
     return {};
   }
 
@@ -274,6 +292,12 @@ class StepRunner {
   }
 
   Refusal Do(const Expectation& step) { return CheckExpectation(step, c_); }
+
+  // What a step itself reports comes after what it set off.
+  void Report(const std::string& kind, const std::string& text) {
+    transcript().Flush();
+    transcript().Note(kind, text);
+  }
 
   void Scripted(Transcript::Queue queue) { transcript().Scripted(queue, line_); }
 
