@@ -3,7 +3,6 @@
 #include <charconv>
 #include <limits>
 #include <map>
-#include <set>
 
 #include "host/scenario/scenario.h"
 #include "host/scenario/scenario_names.h"
@@ -44,7 +43,7 @@ class Cursor {
   std::string Text(const std::string& what, const std::string& where) { return Next(what, where).text; }
   std::string Word(const std::string& what, const std::string& where) {
     const Token& t = Next(what, where);
-    if (t.quoted) Back(), Fail(what, where);
+    if (t.quoted) FailTaken(what, where);
     return t.text;
   }
   int64_t Number(const std::string& what, const std::string& where, int64_t min, int64_t max) {
@@ -53,8 +52,7 @@ class Cursor {
     const char* end = t.text.data() + t.text.size();
     auto [stop, error] = std::from_chars(t.text.data(), end, value);
     if (t.quoted || t.text.empty() || error != std::errc() || stop != end || value < min || value > max) {
-      Back();
-      Fail(what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")", where);
+      FailTaken(what + " (" + std::to_string(min) + " to " + std::to_string(max) + ")", where);
     }
     return value;
   }
@@ -66,6 +64,11 @@ class Cursor {
     throw LineError{where + ": expected " + expected + ", found " + found};
   }
   void Back() { --next_; }
+  // The token just taken is not what was expected.
+  [[noreturn]] void FailTaken(const std::string& expected, const std::string& where) {
+    Back();
+    Fail(expected, where);
+  }
 
  private:
   const std::vector<Token>& tokens_;
@@ -104,8 +107,7 @@ void CheckReferences(const std::vector<Token>& tokens, const Names& names) {
 std::string NewName(Cursor& c, const std::string& where, Names& names, bool folder) {
   std::string name = c.Word("a name after \"as\"", where);
   if (!IsItemName(name) || IsBuiltInName(name)) {
-    c.Back();
-    c.Fail("a name of letters, digits, \"_\" and \"-\" (not work, temp or profile)", where);
+    c.FailTaken("a name of letters, digits, \"_\" and \"-\" (not work, temp or profile)", where);
   }
   if (names.items.count(name)) throw LineError{where + ": the name " + name + " is given already"};
   names.items[name] = folder;
@@ -127,8 +129,7 @@ Action ReadItem(Cursor& c, bool folder, Names& names) {
       item.parent = c.Word("the name of a folder", where);
       auto found = names.items.find(item.parent);
       if (found == names.items.end() || !found->second) {
-        c.Back();
-        c.Fail("the name of a folder given with \"as\" on an earlier line", where);
+        c.FailTaken("the name of a folder given with \"as\" on an earlier line", where);
       }
     } else if (c.Take("as")) {
       if (!item.name.empty()) throw LineError{where + ": one name per item"};
@@ -150,7 +151,7 @@ Action ReadFault(Cursor& c) {
   fault.method = c.Word("a method (GET, POST, PUT...) or *", where);
   if (fault.method == "*") fault.method.clear();
   fault.path = c.Word("a path such as /drive/v2/files", where);
-  if (fault.path.empty() || fault.path[0] != '/') c.Back(), c.Fail("a path that starts with \"/\"", where);
+  if (fault.path.empty() || fault.path[0] != '/') c.FailTaken("a path that starts with \"/\"", where);
   if (c.Take("status")) {
     fault.kind = SetFault::Kind::kStatus;
     fault.status = static_cast<int>(c.Number("a status", where, 100, 599));
@@ -213,8 +214,7 @@ Action ReadCommandLine(Cursor& c) {
       s.name = t.text;
     }
     if (s.name.empty() || (t.quoted && !t.bareEquals) || s.name.find_first_of(" \t\"") != std::string::npos) {
-      c.Back();
-      c.Fail("a switch NAME or NAME=VALUE", "command line");
+      c.FailTaken("a switch NAME or NAME=VALUE", "command line");
     }
     line.switches.push_back(std::move(s));
   }
@@ -266,7 +266,7 @@ Action ReadAnswer(Cursor& c) {
   const std::string where = "answer";
   std::string word = c.Word("ok, cancel, yes, no, abort, retry or ignore", where);
   auto found = kButtons.find(word);
-  if (found == kButtons.end()) c.Back(), c.Fail("ok, cancel, yes, no, abort, retry or ignore", where);
+  if (found == kButtons.end()) c.FailTaken("ok, cancel, yes, no, abort, retry or ignore", where);
   c.End(where);
   return MessageBoxAnswer{found->second};
 }
@@ -278,8 +278,7 @@ unsigned ReadKey(Cursor& c, const std::string& where) {
   const Token& t = c.Next("a key (enter, escape, tab, space, delete, backspace, up, down, left, right)", where);
   auto found = t.quoted ? kKeys.end() : kKeys.find(t.text);
   if (found == kKeys.end()) {
-    c.Back();
-    c.Fail("a key (enter, escape, tab, space, delete, backspace, up, down, left, right)", where);
+    c.FailTaken("a key (enter, escape, tab, space, delete, backspace, up, down, left, right)", where);
   }
   return found->second;
 }
@@ -405,7 +404,7 @@ Action ReadExpectation(Cursor& c) {
     e.kind = K::kRequest;
     e.texts.push_back(c.Word("a method or *", where));
     e.texts.push_back(c.Word("a path (prefix) such as /drive/v2/files", where));
-    if (e.texts[1].empty() || e.texts[1][0] != '/') c.Back(), c.Fail("a path that starts with \"/\"", where);
+    if (e.texts[1].empty() || e.texts[1][0] != '/') c.FailTaken("a path that starts with \"/\"", where);
   } else if (c.Take("file")) {
     e.kind = K::kFile;
     text("a path");
@@ -574,7 +573,7 @@ ParseResult ParseScenario(const std::string& text) {
       if (c.Take("emulator")) {
         if (!scenario.steps.empty()) throw LineError{"emulator: comes before every step"};
         std::string mode = c.Word("demo or empty", "emulator");
-        if (mode != "demo" && mode != "empty") c.Back(), c.Fail("demo or empty", "emulator");
+        if (mode != "demo" && mode != "empty") c.FailTaken("demo or empty", "emulator");
         c.End("emulator");
         scenario.demoDrive = mode == "demo";
         continue;

@@ -27,7 +27,7 @@ class StepRunner {
     line_ = step.line;
     const Action& action = step.action;
     try {
-      return std::visit([this](const auto& step) { return Do(step); }, action);
+      return std::visit([this](const auto& s) { return Do(s); }, action);
     } catch (const ExpansionFailure& failure) {
       return failure.refusal;
     }
@@ -96,7 +96,7 @@ class StepRunner {
 
   Refusal Do(const SetFault& step) {
     emu::DriveEmulator& emulator = world().emulator();
-    const emu::FaultMatch match{step.method, step.path};
+    const emu::FaultMatch match{step.method, Expanded(step.path)};
     switch (step.kind) {
       case SetFault::Kind::kStatus:
         emulator.FailWithStatus(match, step.status, step.text.empty() ? "Scenario fault" : Expanded(step.text), step.times);
