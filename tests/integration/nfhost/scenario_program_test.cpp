@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -151,8 +150,11 @@ TEST_F(NfhostScenario, NoSecretReachesTheTranscript) {
   EXPECT_FALSE(Has(all, settings.substr(mark, settings.find('"', mark) - mark))) << all;
   EXPECT_FALSE(Has(all, "prot1:")) << all;
   // Request lines show the emulator's log, whose secret values read REDACTED.
-  EXPECT_FALSE(std::regex_search(all, std::regex("(access_token|refresh_token|code|client_secret)=(?!REDACTED)")))
-      << all;
+  for (const std::string name : {"access_token=", "refresh_token=", "code=", "client_secret="}) {
+    for (size_t at = all.find(name); at != std::string::npos; at = all.find(name, at + 1)) {
+      EXPECT_EQ(all.compare(at + name.size(), 8, "REDACTED"), 0) << all.substr(at, 40);
+    }
+  }
   EXPECT_FALSE(Has(all, "Bearer ")) << all;
 }
 
