@@ -11,6 +11,7 @@
 #include "host/describe.h"
 #include "host/profile_lock.h"
 #include "host/reference_host.h"
+#include "host/scenario/scenario_program.h"
 #include "host/show_stores.h"
 
 namespace {
@@ -32,16 +33,19 @@ enum OptionCode {
   kNoFilePage,
   kDisabled,
   kVerbose,
+  kScenario,
 };
 
 constexpr nf::cli::Program kProgram{
     "nfhost",
-    "usage: nfhost [--module PATH] [--describe | --demo | --show-stores] [--profile DIR] [--classic]\n"
-    "              [--no-file-page] [--disabled] [--verbose]\n"
+    "usage: nfhost [--module PATH] [--describe | --demo | --show-stores | --scenario FILE] [--profile DIR]\n"
+    "              [--classic] [--no-file-page] [--disabled] [--verbose]\n"
     "  --describe   load the module and print what it registered (default)\n"
     "  --demo       the built-in demonstration\n"
     "  --show-stores  print the accounts (without their tokens), recent folders and recent files kept in\n"
     "               the settings file, without loading the module\n"
+    "  --scenario FILE  run the steps of a scenario against the emulator (in-process) and a fresh profile\n"
+    "               (unless --profile), printing what happens; docs/scenarios.md tells its steps\n"
     "  --module PATH  the module to load (default: nimbusfolio.xpn beside the program)\n"
     "  --profile DIR  the host's profile folder (default $XDG_CONFIG_HOME/nfhost or ~/.config/nfhost)\n"
     "  --classic    the host runs its classic interface instead of the ribbon\n"
@@ -61,6 +65,7 @@ const std::vector<nf::cli::Option> kOptions = {
     {"no-file-page", false, kNoFilePage},
     {"disabled", false, kDisabled},
     {"verbose", false, kVerbose},
+    {"scenario", true, kScenario},
 };
 }  // namespace
 
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
   nf::host::HostOptions options;
   std::string modulePath = DefaultModulePath(argv[0]);
   bool showStores = false;
+  std::optional<std::string> scenario;
   nf::cli::ParsedCommandLine parsed = nf::cli::ParseCommandLine(
       kProgram, argc, argv, kOptions, [&](int code, const char* value) -> std::optional<std::string> {
         switch (code) {
@@ -82,6 +88,7 @@ int main(int argc, char** argv) {
           case kNoFilePage: options.filePagePresent = false; break;
           case kDisabled: options.pluginDisabled = true; break;
           case kVerbose: options.echoDebugOutput = true; break;
+          case kScenario: scenario = value; break;
         }
         return std::nullopt;
       });
@@ -92,6 +99,8 @@ int main(int argc, char** argv) {
   const std::string profileFolder = options.profileFolder.value_or(nf::host::DefaultProfileFolder());
   // The module's warnings (its configuration, say) concern the person, not only a developer.
   options.echoWarnings = true;
+  if (scenario && showStores) return nf::cli::UsageError(kProgram, "--scenario and --show-stores do not go together");
+  if (scenario) return nf::host::scenario::RunScenarioFile(*scenario, options, modulePath);
   if (showStores) {
     // Only reads: safe beside a running host, and a damaged file is reported, not set aside.
     nf::host::SettingsStore settings(profileFolder, nf::host::SettingsStore::Access::kReadOnly);

@@ -13,11 +13,12 @@
 #include <variant>
 #include <vector>
 
+#include "host/command_line_switches.h"
+#include "host/documents.h"
 #include "host/host_options.h"
 #include "host/host_world.h"
 #include "host/module_life_cycle.h"
 #include "host/module_registrations.h"
-#include "host/documents.h"
 #include "host/progress_bars.h"
 #include "host/recent_list.h"
 #include "host/service_registry.h"
@@ -86,6 +87,8 @@ class ReferenceHost {
   HostDocuments& documents() { return *documents_; }
   // What plug-ins asked the shell to open.
   ShellRequests& shell() { return shell_; }
+  // The command line being handed to the module (host/command_line_switches.h).
+  CommandLineSwitches& commandLine() { return commandLine_; }
   // The user acts on an item of the recent-file list: a click runs the item's click handler with its data;
   // pinning and removing go to the registered recent-file provider. Nothing when the item or the
   // provider is missing; after the unload callback nothing is called and the attempt is counted.
@@ -127,6 +130,7 @@ class ReferenceHost {
   HostOptions options_;
   std::unique_ptr<SettingsStore> settings_;
   RecentList recentFiles_;
+  CommandLineSwitches commandLine_;
   ServiceRegistry services_;
   StringHandles strings_;
   HostHftManager manager_{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sdk/services/app.h"
+#include "sdk/services/command_line.h"
 #include "sdk/services/documents.h"
 #include "sdk/services/file_page.h"
 #include "sdk/services/format.h"

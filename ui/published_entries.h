@@ -3,12 +3,10 @@
 
 #include <cstdint>
 
+#include "sdk/extension_table.h"
 #include "sdk/host_types.h"
 
-struct PickerOutput {
-  HostWideString paths;
-  HostWideString account;
-};
+using PickerOutput = ExtensionTable::PickerOutput;
 
 void SignInAndOpen();
 void SignInAndSave();

@@ -4,6 +4,7 @@
 #include "core/host/host_call.h"
 #include "core/lifecycle/event_table.h"
 #include "sdk/event_tables.h"
+#include "sdk/extension_table.h"
 #include "ui/published_entries.h"
 
 HostHft g_extensionHft = nullptr;
@@ -12,7 +13,6 @@ namespace {
 constexpr int32_t kSdkVersion = 0x0B000000;
 constexpr const char* kInnerName = "KavroInnerPluginNimbusfolio";
 constexpr const char16_t* kTitle = u"Nimbusfolio";
-constexpr const char* kExtensionTableName = "Nimbusfolio Extension HFT";
 
 void HandshakeNoOp() {}
 
@@ -31,9 +31,10 @@ const HostEventTableBuffer& HandshakeEventTable() {
   return table;
 }
 
-template <class F>
-HostProc AsHostProc(F function) {
-  return reinterpret_cast<HostProc>(function);
+// Each entry is set under the signature callers declare (sdk/extension_table.h).
+template <class Signature>
+void SetExtensionEntry(int32_t index, Signature function) {
+  CallHost<HostHftSetEntry>(g_extensionHft, index, reinterpret_cast<HostProc>(function));
 }
 }  // namespace
 
@@ -67,13 +68,14 @@ int32_t Handshake(int32_t version, HostHandshakeInterface* handshake) {
 }
 
 int32_t PublishExtensionTable() {
-  g_extensionHft = CallHost<HostHftNew>(5);
-  CallHost<HostHftPublish>(kExtensionTableName, 1, g_extensionHft);
-  CallHost<HostHftSetEntry>(g_extensionHft, 0, AsHostProc(&SignInAndOpen));
-  CallHost<HostHftSetEntry>(g_extensionHft, 1, AsHostProc(&SignInAndSave));
-  CallHost<HostHftSetEntry>(g_extensionHft, 2, AsHostProc(&PickFilesFromDrive));
-  CallHost<HostHftSetEntry>(g_extensionHft, 3, AsHostProc(&SaveFileToDrive));
-  CallHost<HostHftSetEntry>(g_extensionHft, 4, AsHostProc(&FinishHandedOutFile));
+  g_extensionHft = CallHost<HostHftNew>(ExtensionTable::kEntryCount);
+  CallHost<HostHftPublish>(ExtensionTable::kName, ExtensionTable::kVersion, g_extensionHft);
+  SetExtensionEntry<ExtensionTable::SignInAndOpen>(ExtensionTable::SignInAndOpenEntry, &SignInAndOpen);
+  SetExtensionEntry<ExtensionTable::SignInAndSave>(ExtensionTable::SignInAndSaveEntry, &SignInAndSave);
+  SetExtensionEntry<ExtensionTable::PickFiles>(ExtensionTable::PickFilesEntry, &PickFilesFromDrive);
+  SetExtensionEntry<ExtensionTable::SaveFile>(ExtensionTable::SaveFileEntry, &SaveFileToDrive);
+  SetExtensionEntry<ExtensionTable::FinishHandedOutFile>(ExtensionTable::FinishHandedOutFileEntry,
+                                                         &FinishHandedOutFile);
   return 1;
 }
 

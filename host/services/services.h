@@ -22,5 +22,6 @@ int32_t HostFileTypeOf(const std::u16string& fileName);
 void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
 void ProvideDocumentServices(ServiceRegistry& registry);
+void ProvideCommandLineServices(ServiceRegistry& registry);
 
 }  // namespace nf::host

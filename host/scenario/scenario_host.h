@@ -1,0 +1,52 @@
+// What a scenario asks of the host's world of documents and frames: open a file as the user would, save,
+// save as, close, activate, make a frame, and list the open documents. The reference host's documents
+// provide it; until they do, UnavailableDocuments fails each such step with a clear reason.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nf::host::scenario {
+
+// Empty when the operation was done, else why not.
+using Refusal = std::string;
+
+struct OpenDocumentView {
+  std::string path;
+  std::string title;
+  int frame = 0;
+  bool active = false;
+  bool modified = false;
+};
+
+class ScenarioHost {
+ public:
+  virtual ~ScenarioHost() = default;
+  // document: a path or title of an open document; empty: the active one.
+  [[nodiscard]] virtual Refusal OpenFile(const std::string& path) = 0;
+  [[nodiscard]] virtual Refusal Save(const std::string& document) = 0;
+  [[nodiscard]] virtual Refusal SaveAs(const std::string& document, const std::string& path) = 0;
+  [[nodiscard]] virtual Refusal Close(const std::string& document) = 0;
+  [[nodiscard]] virtual Refusal Activate(const std::string& document) = 0;
+  [[nodiscard]] virtual Refusal MakeFrame() = 0;
+  // The open documents, or a refusal when the host keeps none.
+  [[nodiscard]] virtual Refusal ListDocuments(std::vector<OpenDocumentView>& documents) = 0;
+  // What happened to documents since the last call, one line each ("opened PATH", "saved PATH",
+  // "closed PATH"), for the transcript.
+  [[nodiscard]] virtual std::vector<std::string> TakeDocumentEvents() = 0;
+};
+
+class UnavailableDocuments : public ScenarioHost {
+ public:
+  static constexpr const char* kReason = "documents and frames are not available in this host yet";
+  Refusal OpenFile(const std::string&) override { return kReason; }
+  Refusal Save(const std::string&) override { return kReason; }
+  Refusal SaveAs(const std::string&, const std::string&) override { return kReason; }
+  Refusal Close(const std::string&) override { return kReason; }
+  Refusal Activate(const std::string&) override { return kReason; }
+  Refusal MakeFrame() override { return kReason; }
+  Refusal ListDocuments(std::vector<OpenDocumentView>&) override { return kReason; }
+  std::vector<std::string> TakeDocumentEvents() override { return {}; }
+};
+
+}  // namespace nf::host::scenario

@@ -1,0 +1,117 @@
+// Reading nfhost scenarios: a malformed line is refused with its number and what was expected there;
+// a good file gives its steps, with the module started where the first step needs it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/scenario/scenario.h"
+
+namespace {
+
+using namespace nf::host::scenario;
+
+struct Malformed {
+  const char* name;
+  const char* text;
+  int line;
+  const char* says;
+};
+
+class MalformedScenario : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedScenario, IsRefusedWithItsLine) {
+  ParseResult result = ParseScenario(GetParam().text);
+  ASSERT_FALSE(result.scenario);
+  EXPECT_EQ(result.error.line, GetParam().line);
+  EXPECT_NE(result.error.message.find(GetParam().says), std::string::npos) << result.error.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedScenario,
+    ::testing::Values(
+        Malformed{"unknown_step", "start\n\nfrobnicate\n", 3, "expected a step such as start"},
+        Malformed{"missing_text", "# a comment\nclick recent\n", 2, "click recent: expected the item's text, found the end"},
+        Malformed{"open_quote", "open \"{work}/a.pdf\n", 1, "a quoted text is not closed"},
+        Malformed{"unknown_escape", "store set \"Google-Docs\\Sites\" a b\n", 1, "unknown escape \\S"},
+        Malformed{"unknown_parent", "file \"a.pdf\" application/pdf in nowhere\n", 1, "the name of a folder"},
+        Malformed{"parent_not_a_folder", "file \"a\" text/plain as a\nfile \"b\" text/plain in a\n", 2, "the name of a folder"},
+        Malformed{"unknown_reference", "open \"{report}/a.pdf\"\n", 1, "{report} names nothing"},
+        Malformed{"unknown_field", "file \"a\" text/plain as a\nopen \"{a.size}\"\n", 2, "fields are id, link and title"},
+        Malformed{"name_twice", "folder \"A\" as x\nfolder \"B\" as x\n", 2, "the name x is given already"},
+        Malformed{"reserved_name", "folder \"A\" as work\n", 1, "not work, temp or profile"},
+        Malformed{"start_twice", "start\nstart\n", 2, "started at line 1"},
+        Malformed{"after_stop", "stop\nclick recent \"a.pdf\"\n", 2, "unloaded at line 1"},
+        Malformed{"before_start", "click recent \"a.pdf\"\nstart\n", 1, "starts only at line 2"},
+        Malformed{"account_after_start", "start\naccount ann@example.com\n", 2, "account: comes before the module starts"},
+        Malformed{"account_after_implicit_start", "click recent \"x\"\naccount ann@example.com\n", 2, "comes before"},
+        Malformed{"emulator_late", "user ann@example.com\nemulator empty\n", 2, "comes before every step"},
+        Malformed{"emulator_mode", "emulator full\n", 1, "expected demo or empty, found full"},
+        Malformed{"argument_kind", "call \"Nimbusfolio Extension HFT\" 1 3 int 0 int 0 text \"x\" int 0 int 0\n", 1,
+                  "argument 1 (the entry takes text or null, int, text or null, int, int) does not take"},
+        Malformed{"argument_missing", "call \"Nimbusfolio Extension HFT\" 1 4 text \"a\"\n", 1, "argument 2"},
+        Malformed{"argument_extra", "call \"Nimbusfolio Extension HFT\" 1 0 int 1\n", 1, "expected the end of the line"},
+        Malformed{"unknown_entry", "call \"Other HFT\" 2 0\n", 1, "knows no caller of entry 0 of \"Other HFT\" version 2"},
+        Malformed{"number", "expect result 1.5\n", 1, "expected a number"},
+        Malformed{"dialog_id", "dialog main click button 1\n", 1, "a dialog id or any"},
+        Malformed{"key", "dialog 107 press 3014 f13\n", 1, "expected a key"},
+        Malformed{"route", "fault GET drive/v2/files status 500\n", 1, "a path that starts with \"/\""},
+        Malformed{"status", "fault GET /drive status 999\n", 1, "a status (100 to 599)"},
+        Malformed{"times", "fault * /drive close times\n", 1, "expected a count"},
+        Malformed{"password", "credentials \"ann\"\n", 1, "expected a password"},
+        Malformed{"switch", "command line =value\n", 1, "a switch NAME or NAME=VALUE"},
+        Malformed{"negated_result", "expect no result 1\n", 1, "recent, store, stores, found result"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
+  ParseResult result = ParseScenario(
+      "emulator empty\n"
+      "user ann@example.com \"Ann Example\"   # the owner\n"
+      "file \"Q1 report.pdf\" application/pdf size 2048 owner ann@example.com as report\n"
+      "credentials \"ann\" \"s3cret pass\"\n"
+      "dialog any double-click row 3009 \"a # b\"\n"
+      "command line CreatorGoogle={report} Name=\"Q1 report.pdf\" gdlogin\n"
+      "expect no message box\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const Scenario& s = *result.scenario;
+  EXPECT_FALSE(s.demoDrive);
+  ASSERT_EQ(s.steps.size(), 7u);
+
+  const auto& file = std::get<AddItem>(s.steps[1].action);
+  EXPECT_EQ(file.title, "Q1 report.pdf");
+  EXPECT_EQ(file.size, 2048u);
+  EXPECT_EQ(file.owner, "ann@example.com");
+  EXPECT_EQ(file.name, "report");
+
+  // The password never reaches what the transcript shows.
+  EXPECT_EQ(s.steps[2].shown, "credentials \"ann\" ***");
+  EXPECT_EQ(std::get<CredentialAnswer>(s.steps[2].action).password, "s3cret pass");
+
+  const auto& row = std::get<DialogStep>(s.steps[3].action);
+  EXPECT_EQ(row.dialogId, 0);
+  EXPECT_EQ(row.kind, nf::host::DialogAction::Kind::kDoubleClickRow);
+  EXPECT_EQ(row.controlId, 3009);
+  EXPECT_EQ(row.text, "a # b");
+
+  // The command line is the first step that needs the module: it starts just before it.
+  const auto& start = std::get<HostLife>(s.steps[4].action);
+  EXPECT_TRUE(start.start && start.implicit);
+  EXPECT_EQ(s.steps[4].line, 6);
+  const auto& line = std::get<CommandLine>(s.steps[5].action);
+  ASSERT_EQ(line.switches.size(), 3u);
+  EXPECT_EQ(line.switches[0].name, "CreatorGoogle");
+  EXPECT_EQ(line.switches[0].value, "{report}");
+  EXPECT_EQ(line.switches[1].value, "Q1 report.pdf");
+  EXPECT_EQ(line.switches[2].name, "gdlogin");
+  EXPECT_EQ(line.switches[2].value, "");
+  EXPECT_EQ(s.steps[5].shown, "command line CreatorGoogle={report} Name=\"Q1 report.pdf\" gdlogin");
+}
+
+TEST(ScenarioFile, WithoutAStepThatNeedsTheModuleItStartsAtTheEnd) {
+  ParseResult result = ParseScenario("account demo.user@example.com\nexpect stores \"demo.user\"\n\n");
+  ASSERT_TRUE(result.scenario) << result.error.message;
+  ASSERT_EQ(result.scenario->steps.size(), 3u);
+  EXPECT_TRUE(std::holds_alternative<HostLife>(result.scenario->steps[2].action));
+  EXPECT_EQ(result.scenario->steps[2].line, 2);
+}
+
+}  // namespace
