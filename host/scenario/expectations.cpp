@@ -150,12 +150,12 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
     case K::kStarted:
       return Verdict(context.started, e, "started module", context.started ? "it started" : "it did not start");
     case K::kPublished: {
-      const bool found = host.FindPublishedHft(texts[0], static_cast<int32_t>(e.number)) != nullptr;
+      const bool found = host.registrations().FindPublishedHft(texts[0], static_cast<int32_t>(e.number)) != nullptr;
       return Verdict(found, e, "published table " + Quoted(texts[0]) + " version " + std::to_string(e.number),
                      found ? "it is published" : "none is published");
     }
     case K::kRegistered: {
-      const RegisteredTable* table = host.FindTable(texts[0]);
+      const RegisteredTable* table = host.registrations().FindTable(texts[0]);
       const bool found = table && table->registered;
       return Verdict(found, e, "registered " + texts[0] + " event table",
                      found ? "one is registered" : table ? "it was unregistered" : "none was registered");

@@ -159,7 +159,7 @@ class StepRunner {
     }
     if (!host().Load(world().options().modulePath)) return "the module " + world().options().modulePath + " cannot be loaded";
     c_.started = host().Start();
-    const ReferenceHost::LifeCycle& life = host().lifeCycle();
+    const LifeCycleResults& life = host().lifeCycle();
     if (!c_.started) {
       return "the module refused to start (entry " + std::to_string(life.entryResult) + ", setup " +
              std::to_string(life.setupResult) + ", handshake " + std::to_string(life.handshakeResult) + ")";
@@ -175,7 +175,7 @@ class StepRunner {
     Report("module", "unloaded: unload callback returned " + std::to_string(host().lifeCycle().unloadResult) +
                                     "; host handles still live: " +
                                     std::to_string(host().strings().LiveByteCount() + host().strings().LiveWideCount()) +
-                                    " strings, " + std::to_string(host().LiveLangCount()) + " localisation");
+                                    " strings, " + std::to_string(host().registrations().LiveLangCount()) + " localisation");
   }
 
   Refusal Do(const DocumentStep& step) {

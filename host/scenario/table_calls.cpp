@@ -154,8 +154,8 @@ std::string DescribeSignature(const EntrySignature& signature) {
 CallOutcome CallTableEntry(ReferenceHost& host, const TableCall& call) {
   CallOutcome outcome;
   const KnownEntry* known = FindKnown(call.table, call.version, call.entry);
-  HostHft table = host.FindPublishedHft(call.table, call.version);
-  HostHftRec* record = table ? host.Hft(table) : nullptr;
+  HostHft table = host.registrations().FindPublishedHft(call.table, call.version);
+  HostHftRec* record = table ? host.registrations().Hft(table) : nullptr;
   if (!known) {
     outcome.problem = "the host knows no caller of this entry";
     return outcome;

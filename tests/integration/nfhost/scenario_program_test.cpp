@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 

@@ -65,7 +65,7 @@ class CommandLine : public ::testing::Test {
   void RegisterHandler() {
     HostAppEventTable::CommandLineHandler handler = &OnCommandLine;
     std::memcpy(reinterpret_cast<char*>(table_) + HostAppEventTable::CommandLineReceived, &handler, sizeof handler);
-    host_->AddTable("app", table_);
+    host_->registrations().AddTable("app", table_);
   }
 
   nf::test::ScratchFolder scratch_;
