@@ -1,6 +1,6 @@
 // What a scenario asks of the host's world of documents and frames: open a file as the user would, save,
 // save as, close, activate, make a frame, and list the open documents. The reference host's documents
-// provide it; until they do, UnavailableDocuments fails each such step with a clear reason.
+// provide it (host_documents_adapter.h); UnavailableDocuments, for tests of the runner alone, refuses them.
 #pragma once
 
 #include <string>

@@ -1,11 +1,14 @@
 #include "host/scenario/scenario_program.h"
 
+#include "host/scenario/host_documents_adapter.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "host/profile_lock.h"
+#include "host/scenario/host_documents_adapter.h"
 #include "host/scenario/scenario.h"
 #include "host/scenario/scenario_host.h"
 #include "host/scenario/scenario_runner.h"
@@ -54,8 +57,7 @@ int RunScenarioFile(const std::string& path, const HostOptions& options, const s
   }
   std::cout << "scenario " << path << (parsed.scenario->demoDrive ? " (emulator with the demo drive)" : " (empty emulator)")
             << "\n";
-  // The host's documents and frames are wired in here once the reference host keeps them.
-  UnavailableDocuments documents;
+  HostDocumentsAdapter documents([&world]() -> HostDocuments& { return world.host().documents(); });
   RunResult result = RunScenario(*parsed.scenario, world, documents, std::cout);
   std::cout.flush();
   if (!result.passed) {
