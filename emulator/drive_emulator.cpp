@@ -39,6 +39,7 @@ DriveItem NewItem(const std::string& email, const std::string& parentId, const s
   item.parents = {parentId};
   item.ownerEmail = email;
   item.sharedWith = options.sharedWith;
+  item.noOwner = options.noOwner;
   item.trashed = options.trashed;
   item.hidden = options.hidden;
   item.modifiedDate = options.modifiedDate;

@@ -29,6 +29,8 @@ struct FileOptions {
   std::string modifiedDate;  // RFC 3339, e.g. "2024-01-15T10:30:00.000Z"; empty: now
   // Accounts other than the owner that may read the file by its ID (it stays in the owner's drive).
   std::vector<std::string> sharedWith;
+  // An item of a shared drive: it has no owner, so its answers carry no "owners" or "ownerNames".
+  bool noOwner = false;
 };
 
 struct FileInfo {

@@ -49,9 +49,11 @@ cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string
     cJSON_AddBoolToObject(ref, "isRoot", parent == rootId);
     cJSON_AddItemToArray(parents, ref);
   }
-  cJSON* owners = cJSON_AddArrayToObject(file, "owners");
-  cJSON_AddItemToArray(owners, UserJson(owner));
-  cJSON_AddItemToArray(cJSON_AddArrayToObject(file, "ownerNames"), cJSON_CreateString(owner.displayName.c_str()));
+  if (!item.noOwner) {
+    cJSON* owners = cJSON_AddArrayToObject(file, "owners");
+    cJSON_AddItemToArray(owners, UserJson(owner));
+    cJSON_AddItemToArray(cJSON_AddArrayToObject(file, "ownerNames"), cJSON_CreateString(owner.displayName.c_str()));
+  }
   if (IsGoogleNative(item.mimeType)) {
     if (!IsFolder(item.mimeType)) {
       cJSON* links = cJSON_AddObjectToObject(file, "exportLinks");

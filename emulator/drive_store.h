@@ -23,6 +23,7 @@ struct DriveItem {
   bool isRoot = false;
   std::string ownerEmail;
   std::vector<std::string> sharedWith;
+  bool noOwner = false;
   std::string createdDate;
   std::string modifiedDate;
   uint64_t version = 1;

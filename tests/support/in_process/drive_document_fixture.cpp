@@ -83,7 +83,7 @@ void DriveDocumentTest::FillAsOpenStrategy(COpenGoogleDocCmd& command, const CDr
   command.m_folderTitle = folderTitle;
   command.m_folderLink = folderLink;
   command.m_recentFolderFlag = 0;
-  command.m_url.Parse(address.c_str());
+  EXPECT_TRUE(command.m_url.Parse(address.c_str())) << nf::Utf16ToUtf8(address);
   command.m_armed = 1;
   command.m_localPath.clear();
   command.m_authHeader = BearerHeader(theApp.m_tokens.m_accessToken);

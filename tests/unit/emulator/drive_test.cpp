@@ -237,6 +237,17 @@ TEST_F(Drive, AFileSharedWithAnAccountIsReadByItsIdAndNamesItsOwner) {
   auto upload = Put(emu::kApiHost, "/upload/drive/v2/files/" + id + "?uploadType=media", "%PDF changed", ada);
   ASSERT_TRUE(upload);
   EXPECT_EQ(upload->status, 404);
+
+  // An item of a shared drive names no owner at all.
+  emu::FileOptions sharedDrive;
+  sharedDrive.sharedWith = {kAda};
+  sharedDrive.noOwner = true;
+  const std::string unowned = emulator_->AddFile(kBob, bobRoot, "team.pdf", "application/pdf", "%PDF team", sharedDrive);
+  auto team = Get(emu::kApiHost, "/drive/v2/files/" + unowned, ada);
+  ASSERT_TRUE(team);
+  ASSERT_EQ(team->status, 200) << team->body;
+  EXPECT_EQ(team->body.find("\"owners\""), std::string::npos) << team->body;
+  EXPECT_EQ(team->body.find("\"ownerNames\""), std::string::npos) << team->body;
 }
 
 }  // namespace

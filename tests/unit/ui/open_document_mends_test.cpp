@@ -155,6 +155,22 @@ TEST_F(OpenDocumentMends, AFileSharedWithTheAccountIsOpenedAndRememberedUnderThe
   EXPECT_EQ(ContentRequests(id), 2);
 }
 
+TEST_F(OpenDocumentMends, AFileWithoutAnOwnerIsOpenedAndRememberedUnderTheAccount) {
+  nf::emu::FileOptions sharedDrive;
+  sharedDrive.sharedWith = {kUser};
+  sharedDrive.noOwner = true;
+  const std::string id = AddPdf(kOther, "team.pdf", kPdfContent, sharedDrive);
+  const std::u16string entry = AddRecent(kUser, id, "team.pdf");
+  ASSERT_EQ(ClickRecent(entry), 1);
+
+  ASSERT_EQ(Documents().size(), 1u);
+  EXPECT_EQ(Documents()[0].path, AccountFolder(kUser) + u"/team.pdf");
+  ASSERT_EQ(g_openDriveDocs.size(), 1u);
+  EXPECT_TRUE(g_openDriveDocs.front()->m_item->m_ownerEmail.empty());
+  EXPECT_EQ(g_openDriveDocs.front()->m_account, nf::Utf8ToUtf16(kUser));
+  EXPECT_EQ(RecentItems(), std::vector<std::u16string>{entry});
+}
+
 TEST_F(OpenDocumentMends, WithoutAnActingAccountTheOwnerStandsIn) {
   nf::emu::FileOptions shared;
   shared.sharedWith = {kUser};
