@@ -32,8 +32,6 @@
 
 namespace {
 
-using nf::bench::PeakRssKiB;
-using nf::bench::ResetPeakRss;
 using nf::bench::Seconds;
 
 constexpr nf::cli::Program kProgram{
@@ -58,11 +56,11 @@ class PageTextCmd : public CHttpRPCCommand {
   std::u16string token_;
 };
 
-void ReportTransfer(const char* direction, uint64_t size, double ours, double curl, long baseKiB, long peakKiB) {
+void ReportTransfer(const char* direction, uint64_t size, int rounds, const nf::bench::SideBySide& figures) {
   double mb = static_cast<double>(size) / 1e6;
-  std::printf("%-9s %5llu MiB   commands %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   RSS +%.1f MiB during it\n",
-              direction, static_cast<unsigned long long>(size >> 20), mb / ours, mb / curl, curl / ours,
-              (peakKiB - baseKiB) / 1024.0);
+  std::printf("%-9s %5llu MiB   commands %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   RSS +%.1f MiB during it   (best of %d)\n",
+              direction, static_cast<unsigned long long>(size >> 20), mb / figures.ours, mb / figures.curl,
+              figures.curl / figures.ours, figures.addedKiB / 1024.0, rounds);
 }
 
 // The module's debugger output is not the benchmark's business, but its warnings are the person's.
@@ -169,35 +167,31 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    ResetPeakRss();
-    long baseDown = PeakRssKiB();
-    double down = Seconds([&] {
-      CHttpUrl url(nf::Utf8ToUtf16(media).c_str());
-      CDownloadFileCmd command(&url, nf::Utf8ToUtf16(target), BearerHeader(token16));
-      command.Execute();
-      return !command.Failed();
-    }, &step);
-    long peakDown = PeakRssKiB();
-    ok = ok && step;
-    double curlDown = Seconds([&] { return curl(curlTarget, {media}); }, &step);
-    ok = ok && step;
+    int rounds = nf::bench::RoundsFor(mib);
+    nf::bench::SideBySide down = nf::bench::Compare(
+        rounds,
+        [&] {
+          CHttpUrl url(nf::Utf8ToUtf16(media).c_str());
+          CDownloadFileCmd command(&url, nf::Utf8ToUtf16(target), BearerHeader(token16));
+          command.Execute();
+          return !command.Failed();
+        },
+        [&] { return curl(curlTarget, {media}); });
     std::filesystem::remove(target);
     std::filesystem::remove(curlTarget);
-    ResetPeakRss();
-    long baseUp = PeakRssKiB();
-    double up = Seconds([&] {
-      CHttpUrl url(nf::Utf8ToUtf16(upload).c_str());
-      CUploadFileCmd command(&url, nf::Utf8ToUtf16(bodyFile));
-      command.m_authHeader = BearerHeader(token16);
-      command.Execute();
-      return !command.Failed() && command.m_bytesSent == size;
-    }, &step);
-    long peakUp = PeakRssKiB();
-    ok = ok && step;
-    double curlUp = Seconds([&] { return curl("/dev/null", {"-X", "PUT", "-T", bodyFile, upload}); }, &step);
-    ok = ok && step;
-    ReportTransfer("download", size, down, curlDown, baseDown, peakDown);
-    ReportTransfer("upload", size, up, curlUp, baseUp, peakUp);
+    nf::bench::SideBySide up = nf::bench::Compare(
+        rounds,
+        [&] {
+          CHttpUrl url(nf::Utf8ToUtf16(upload).c_str());
+          CUploadFileCmd command(&url, nf::Utf8ToUtf16(bodyFile));
+          command.m_authHeader = BearerHeader(token16);
+          command.Execute();
+          return !command.Failed() && command.m_bytesSent == size;
+        },
+        [&] { return curl("/dev/null", {"-X", "PUT", "-T", bodyFile, upload}); });
+    ok = ok && down.ok && up.ok;
+    ReportTransfer("download", size, rounds, down);
+    ReportTransfer("upload", size, rounds, up);
   }
   std::printf("(ratio: our throughput / curl's; RSS: this process's peak during the transfer over what it\n"
               " held before)\n");

@@ -245,6 +245,23 @@ int EmulatorProcess::Port() const {
   return port ? static_cast<int>(*port) : 0;
 }
 
+SideBySide Compare(int rounds, const std::function<bool()>& ours, const std::function<bool()>& curl) {
+  SideBySide result;
+  for (int round = 0; round < rounds; ++round) {
+    bool ok = true;
+    ResetPeakRss();
+    long before = PeakRssKiB();
+    double seconds = Seconds(ours, &ok);
+    result.addedKiB = std::max(result.addedKiB, PeakRssKiB() - before);
+    result.ours = round == 0 ? seconds : std::min(result.ours, seconds);
+    result.ok = result.ok && ok;
+    seconds = Seconds(curl, &ok);
+    result.curl = round == 0 ? seconds : std::min(result.curl, seconds);
+    result.ok = result.ok && ok;
+  }
+  return result;
+}
+
 bool WritePatternFile(const std::string& path, uint64_t size, uint32_t seed) {
   std::ofstream out(path, std::ios::binary);
   std::vector<char> block(1 << 20);

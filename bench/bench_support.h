@@ -97,6 +97,18 @@ inline double Seconds(const std::function<bool()>& run, bool* ok) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One transfer ours and curl's, each run rounds times in turn on a machine that may be busy with
+// other work: the fastest run of each counts, and the most resident memory one of ours added.
+struct SideBySide {
+  double ours = 0;  // seconds
+  double curl = 0;
+  long addedKiB = 0;
+  bool ok = true;  // every run succeeded
+};
+[[nodiscard]] SideBySide Compare(int rounds, const std::function<bool()>& ours, const std::function<bool()>& curl);
+// Small transfers are run three times, large ones once.
+inline int RoundsFor(uint64_t mib) { return mib <= 256 ? 3 : 1; }
+
 // A header file only the owner can read, so the token stays off curl's command line; false on failure.
 [[nodiscard]] bool WriteOwnerOnlyFile(const std::string& path, const std::string& text);
 

@@ -18,10 +18,6 @@
 
 namespace {
 
-using nf::bench::PeakRssKiB;
-using nf::bench::ResetPeakRss;
-using nf::bench::Seconds;
-
 constexpr nf::cli::Program kProgram{
     "bench_transfer",
     "usage: bench_transfer [--series | MiB]\n"
@@ -103,11 +99,11 @@ bool UploadWithStandIn(const std::string& id, const std::string& token, const st
          status == 200 && AnswerGivesSize(r.request, size);
 }
 
-void Report(const char* direction, uint64_t size, double ours, double curl, long baseKiB, long peakKiB) {
+void Report(const char* direction, uint64_t size, int rounds, const nf::bench::SideBySide& figures) {
   double mb = static_cast<double>(size) / 1e6;
-  std::printf("%-9s %5llu MiB   stand-in %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   RSS +%.1f MiB during it\n",
-              direction, static_cast<unsigned long long>(size >> 20), mb / ours, mb / curl, curl / ours,
-              (peakKiB - baseKiB) / 1024.0);
+  std::printf("%-9s %5llu MiB   stand-in %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   RSS +%.1f MiB during it   (best of %d)\n",
+              direction, static_cast<unsigned long long>(size >> 20), mb / figures.ours, mb / figures.curl,
+              figures.curl / figures.ours, figures.addedKiB / 1024.0, rounds);
 }
 
 }  // namespace
@@ -145,7 +141,7 @@ int main(int argc, char** argv) {
   std::string list;
   for (uint64_t mib : sizes) list += (list.empty() ? "" : ", ") + std::to_string(mib);
   std::printf("%s MiB each way, emulator on 127.0.0.1:%d in a process of its own\n", list.c_str(), emulator.Port());
-  bool ok = true, step = true;
+  bool ok = true;
   for (uint64_t mib : sizes) {
     uint64_t size = mib * 1024 * 1024;
     // Downloaded, then replaced by the upload.
@@ -154,24 +150,16 @@ int main(int argc, char** argv) {
       std::cerr << "bench_transfer: cannot write the files for curl in " << folder.path() << "\n";
       return 1;
     }
-    ResetPeakRss();
-    long baseDown = PeakRssKiB();
-    double oursDown = Seconds([&] { return DownloadWithStandIn(id, token, size); }, &step);
-    long peakDown = PeakRssKiB();
-    ok = ok && step;
-    double curlDown = Seconds([&] { return curl({base + "/drive/v2/files/" + id + "?alt=media"}); }, &step);
-    ok = ok && step;
-    ResetPeakRss();
-    long baseUp = PeakRssKiB();
-    double oursUp = Seconds([&] { return UploadWithStandIn(id, token, bodyFile, size); }, &step);
-    long peakUp = PeakRssKiB();
-    ok = ok && step;
-    double curlUp = Seconds([&] {
-      return curl({"-X", "PUT", "-T", bodyFile, base + "/upload/drive/v2/files/" + id + "?uploadType=media"});
-    }, &step);
-    ok = ok && step;
-    Report("download", size, oursDown, curlDown, baseDown, peakDown);
-    Report("upload", size, oursUp, curlUp, baseUp, peakUp);
+    int rounds = nf::bench::RoundsFor(mib);
+    nf::bench::SideBySide down = nf::bench::Compare(
+        rounds, [&] { return DownloadWithStandIn(id, token, size); },
+        [&] { return curl({base + "/drive/v2/files/" + id + "?alt=media"}); });
+    nf::bench::SideBySide up = nf::bench::Compare(
+        rounds, [&] { return UploadWithStandIn(id, token, bodyFile, size); },
+        [&] { return curl({"-X", "PUT", "-T", bodyFile, base + "/upload/drive/v2/files/" + id + "?uploadType=media"}); });
+    ok = ok && down.ok && up.ok;
+    Report("download", size, rounds, down);
+    Report("upload", size, rounds, up);
   }
   std::printf("(ratio: stand-in throughput / curl throughput; RSS: this process's peak during the transfer over\n"
               " what it held before)\n");
