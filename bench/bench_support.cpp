@@ -31,6 +31,8 @@ constexpr int kSeriesCode = 256;
 
 // The emulator process while it runs; whoever takes it from here stops it.
 std::atomic<pid_t> g_emulator{0};
+// A stop signal has come: the program ends by it, once the waiting thread has removed its files.
+std::atomic<bool> g_stopping{false};
 
 void StopEmulator() {
   pid_t child = g_emulator.exchange(0);
@@ -66,6 +68,7 @@ void RemoveOnStopSignal(std::string path) {
   sigset_t signals = StopSignals();
   int received = 0;
   if (sigwait(&signals, &received) != 0) return;
+  g_stopping = true;
   // Its folder is inside ours, and it may be writing there.
   StopEmulator();
   RemoveFolder(path);
@@ -123,6 +126,8 @@ RunFolder::RunFolder() {
 }
 
 RunFolder::~RunFolder() {
+  // Without the emulator the run fails fast and would end here before the signal ends it.
+  while (g_stopping) ::pause();
   if (valid()) RemoveFolder(path_);
 }
 
