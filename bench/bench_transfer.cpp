@@ -63,6 +63,19 @@ bool DownloadWithStandIn(const std::string& id, const std::string& token, uint64
   return total == size;
 }
 
+// One small exchange, so that what the first one loads (the CA file, TLS state) does not count as
+// memory a transfer adds.
+bool WarmUp(const std::string& token) {
+  Request r("GET", "/drive/v2/about", token);
+  if (!WinHttpSendRequest(r.request, nullptr, 0, nullptr, 0, 0, 0) || !WinHttpReceiveResponse(r.request, nullptr)) return false;
+  char buffer[1024];
+  DWORD read = 0;
+  do {
+    if (!WinHttpReadData(r.request, buffer, sizeof buffer, &read)) return false;
+  } while (read > 0);
+  return true;
+}
+
 // Drive's answer to an upload: the file's resource, with the size it now has.
 bool AnswerGivesSize(HINTERNET request, uint64_t size) {
   std::string answer;
@@ -141,7 +154,7 @@ int main(int argc, char** argv) {
   std::string list;
   for (uint64_t mib : sizes) list += (list.empty() ? "" : ", ") + std::to_string(mib);
   std::printf("%s MiB each way, emulator on 127.0.0.1:%d in a process of its own\n", list.c_str(), emulator.Port());
-  bool ok = true;
+  bool ok = WarmUp(token);
   for (uint64_t mib : sizes) {
     uint64_t size = mib * 1024 * 1024;
     // Downloaded, then replaced by the upload.
