@@ -1,10 +1,12 @@
 // The module's Drive commands against the emulator: a 10,000-item folder listing (10 pages of 1,000)
 // parsed and filed, with our parser's time beside cJSON_Parse alone on the same text; and a download
-// and an upload through the transfer commands beside the curl program on the same addresses.
+// and an upload through the transfer commands beside the curl program on the same addresses, with the
+// resident memory each adds. The emulator runs in a process of its own, so the memory is the module's.
 #include <cJSON.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,8 +24,6 @@
 #include "core/lifecycle/app.h"
 #include "core/lifecycle/first_use.h"
 #include "core/lifecycle/plugin_entry.h"
-#include "emulator/client_config.h"
-#include "emulator/drive_emulator.h"
 #include "host/reference_host.h"
 #include "platform/base/utf.h"
 #include "platform/dpapi/dpapi.h"
@@ -32,18 +32,16 @@
 
 namespace {
 
-using nf::bench::PeakRssKiB;
-using nf::bench::ResetPeakRss;
 using nf::bench::Seconds;
-
-constexpr const char* kUser = "bench@example.com";
 
 constexpr nf::cli::Program kProgram{
     "bench_drive",
-    "usage: bench_drive [MiB]\n"
+    "usage: bench_drive [--series | MiB]\n"
     "  Lists a folder of 10,000 items, and downloads and uploads one file of MiB (1 to 2048, default 256),\n"
-    "  through the module's Drive commands against the emulator, beside cJSON and curl.\n"
+    "  through the module's Drive commands against the emulator (a process of its own), beside cJSON and\n"
+    "  curl, and prints the resident memory each transfer adds to this process.\n"
     "  Its files live in a folder under $TMPDIR that goes at the end and on SIGINT or SIGTERM.\n"
+    "  --series     files of 16, 256 and 1024 MiB, one after the other: the memory must not grow with them\n"
     "  --help       this text\n"
     "  --version    the program's version\n"};
 
@@ -61,10 +59,11 @@ class PageTextCmd : public CHttpRPCCommand {
   std::u16string token_;
 };
 
-void ReportTransfer(const char* direction, uint64_t size, double ours, double curl, long peakKiB, long baseKiB) {
+void ReportTransfer(const char* direction, uint64_t size, int rounds, const nf::bench::SideBySide& figures) {
   double mb = static_cast<double>(size) / 1e6;
-  std::printf("%-9s commands %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   peak RSS %.1f MiB (+%.1f MiB during it)\n",
-              direction, mb / ours, mb / curl, curl / ours, peakKiB / 1024.0, (peakKiB - baseKiB) / 1024.0);
+  std::printf("%-9s %5llu MiB   commands %8.1f MB/s   curl %8.1f MB/s   ratio %.2f   RSS +%.1f MiB during it   (best of %d)\n",
+              direction, static_cast<unsigned long long>(size >> 20), mb / figures.ours, mb / figures.curl,
+              figures.curl / figures.ours, figures.addedKiB / 1024.0, rounds);
 }
 
 // The module's debugger output is not the benchmark's business, but its warnings are the person's.
@@ -80,25 +79,20 @@ int main(int argc, char** argv) {
   ShowOnlyWarnings();
   // Each figure as soon as it is known, also into a file or a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  uint64_t mib = 0;
-  if (std::optional<int> status = nf::bench::ParseSizeCommandLine(kProgram, argc, argv, &mib)) return *status;
-  uint64_t size = mib * 1024 * 1024;
+  std::vector<uint64_t> sizes;
+  if (std::optional<int> status = nf::bench::ParseSizeCommandLine(kProgram, argc, argv, &sizes)) return *status;
   nf::bench::RunFolder scratch;
   if (!scratch.valid()) return 1;
   nf::SetDataProtectionFolder(scratch.Sub("dpapi"));
 
-  auto clients = nf::emu::LoadClientsFromConf(NF_BENCH_CONF);
-  nf::emu::DriveEmulator emulator(clients);
-  if (clients.empty() || !emulator.Start()) {
+  std::vector<std::string> extra = {"--folder-of", "10000"};
+  for (uint64_t mib : sizes) extra.insert(extra.end(), {"--pattern-file", std::to_string(mib)});
+  nf::bench::EmulatorProcess emulator;
+  if (!emulator.Start(NF_BENCH_CONF, extra)) {
     std::cerr << "bench_drive: cannot start the emulator\n";
     return 1;
   }
-  emulator.AddUser(kUser, "Bench");
-  std::string root = emulator.RootFolderId(kUser);
-  std::string folder = emulator.AddFolder(kUser, root, "Ten thousand");
-  for (int i = 0; i < 10000; ++i) {
-    emulator.AddFile(kUser, folder, "file " + std::to_string(i) + ".pdf", "application/pdf", "");
-  }
+  std::string folder = emulator.Printed("folder of 10000 files: ");
   nf::SetWinHttpConnectTo(emulator.ConnectToMap());
   nf::SetWinHttpCaBundle(emulator.CaFile());
 
@@ -114,7 +108,7 @@ int main(int argc, char** argv) {
     std::cerr << "bench_drive: the module did not start\n";
     return 1;
   }
-  std::string token = emulator.IssueTokens(kUser, clients.front().clientId).accessToken;
+  const std::string& token = emulator.Token();
   std::u16string token16 = nf::Utf8ToUtf16(token);
 
   // Listing: every page fetched, parsed and filed.
@@ -153,51 +147,57 @@ int main(int argc, char** argv) {
   std::printf("parser    %.2f ms a page, cJSON_Parse alone %.2f ms: ratio %.2f\n", ours / kRounds * 1e3,
               plain / kRounds * 1e3, ours / plain);
 
-  // Transfers through the commands, and the same with curl.
-  std::string downloadId = emulator.AddPatternFile(kUser, root, "down.bin", "application/octet-stream", size, 5);
-  std::string uploadId = emulator.AddFile(kUser, root, "up.bin", "application/octet-stream", "");
+  // Transfers through the commands, and the same with curl. Both write the download into a file here.
   std::string target = scratch.Sub("down.bin");
+  std::string curlTarget = scratch.Sub("curl-down.bin");
   std::string bodyFile = scratch.Sub("up.bin");
   std::string headerFile = scratch.Sub("header");
-  if (!nf::bench::WritePatternFile(bodyFile, size, 11) ||
-      !nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n")) {
+  if (!nf::bench::WriteOwnerOnlyFile(headerFile, "Authorization: Bearer " + token + "\n")) {
     std::cerr << "bench_drive: cannot write the files for curl in " << scratch.path() << "\n";
     return 1;
   }
-  auto curl = [&](const std::vector<std::string>& arguments) {
-    return nf::bench::RunCurl(emulator.CaFile(), emulator.Port(), headerFile, arguments);
+  auto curl = [&](const std::string& output, const std::vector<std::string>& arguments) {
+    return nf::bench::RunCurl(emulator.CaFile(), emulator.Port(), headerFile, output, arguments);
   };
-  std::string media = nf::Utf16ToUtf8(kGoogleAddresses.Media(nf::Utf8ToUtf16(downloadId)));
-  std::string upload = nf::Utf16ToUtf8(kGoogleAddresses.Upload(nf::Utf8ToUtf16(uploadId)));
+  for (uint64_t mib : sizes) {
+    uint64_t size = mib * 1024 * 1024;
+    // Downloaded, then replaced by the upload.
+    std::string id = emulator.Printed("pattern file of " + std::to_string(mib) + " MiB: ");
+    std::string media = nf::Utf16ToUtf8(kGoogleAddresses.Media(nf::Utf8ToUtf16(id)));
+    std::string upload = nf::Utf16ToUtf8(kGoogleAddresses.Upload(nf::Utf8ToUtf16(id)));
+    if (!nf::bench::WritePatternFile(bodyFile, size, 11)) {
+      std::cerr << "bench_drive: cannot write the files for curl in " << scratch.path() << "\n";
+      return 1;
+    }
 
-  ResetPeakRss();
-  long baseDown = PeakRssKiB();
-  double down = Seconds([&] {
-    CHttpUrl url(nf::Utf8ToUtf16(media).c_str());
-    CDownloadFileCmd command(&url, nf::Utf8ToUtf16(target), BearerHeader(token16));
-    command.Execute();
-    return !command.Failed();
-  }, &step);
-  long peakDown = PeakRssKiB();
-  ok = ok && step;
-  double curlDown = Seconds([&] { return curl({media}); }, &step);
-  ok = ok && step;
-  ResetPeakRss();
-  long baseUp = PeakRssKiB();
-  double up = Seconds([&] {
-    CHttpUrl url(nf::Utf8ToUtf16(upload).c_str());
-    CUploadFileCmd command(&url, nf::Utf8ToUtf16(bodyFile));
-    command.m_authHeader = BearerHeader(token16);
-    command.Execute();
-    return !command.Failed() && command.m_bytesSent == size;
-  }, &step);
-  long peakUp = PeakRssKiB();
-  ok = ok && step;
-  double curlUp = Seconds([&] { return curl({"-X", "PUT", "-T", bodyFile, upload}); }, &step);
-  ok = ok && step;
-  ReportTransfer("download", size, down, curlDown, peakDown, baseDown);
-  ReportTransfer("upload", size, up, curlUp, peakUp, baseUp);
-  std::printf("(ratio: our throughput / curl's; peak RSS of this process, emulator included)\n");
+    int rounds = nf::bench::RoundsFor(mib);
+    nf::bench::SideBySide down = nf::bench::Compare(
+        rounds,
+        [&] {
+          CHttpUrl url(nf::Utf8ToUtf16(media).c_str());
+          CDownloadFileCmd command(&url, nf::Utf8ToUtf16(target), BearerHeader(token16));
+          command.Execute();
+          return !command.Failed();
+        },
+        [&] { return curl(curlTarget, {media}); });
+    std::filesystem::remove(target);
+    std::filesystem::remove(curlTarget);
+    nf::bench::SideBySide up = nf::bench::Compare(
+        rounds,
+        [&] {
+          CHttpUrl url(nf::Utf8ToUtf16(upload).c_str());
+          CUploadFileCmd command(&url, nf::Utf8ToUtf16(bodyFile));
+          command.m_authHeader = BearerHeader(token16);
+          command.Execute();
+          return !command.Failed() && command.m_bytesSent == size;
+        },
+        [&] { return curl("/dev/null", {"-X", "PUT", "-T", bodyFile, upload}); });
+    ok = ok && down.ok && up.ok;
+    ReportTransfer("download", size, rounds, down);
+    ReportTransfer("upload", size, rounds, up);
+  }
+  std::printf("(ratio: our throughput / curl's; RSS: this process's peak during the transfer over what it\n"
+              " held before)\n");
 
   host->Stop();
   host.reset();

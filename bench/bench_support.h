@@ -1,6 +1,9 @@
 // What the benchmarks share: their command line, a folder for one run that goes even when the run is
-// stopped, timing, the process's peak resident memory, and the curl program against the emulator.
+// stopped, the emulator in a process of its own, timing, the process's peak resident memory, and the
+// curl program against the emulator.
 #pragma once
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,9 +22,13 @@ namespace nf::bench {
 inline constexpr uint64_t kDefaultMiB = 256;
 inline constexpr uint64_t kMaxMiB = 2048;
 
-// The command line "[MiB]" with --help and --version. Nothing: go on with *mib; else the exit status.
+// The sizes of --series: the resident memory a transfer adds must not grow with them.
+inline constexpr uint64_t kSeriesMiB[] = {16, 256, 1024};
+
+// The command line "[--series | MiB]" with --help and --version: the sizes to transfer, one after the
+// other (MiB, or those of kSeriesMiB). Nothing: go on with *sizes; else the exit status.
 [[nodiscard]] std::optional<int> ParseSizeCommandLine(const nf::cli::Program& program, int argc, char** argv,
-                                                      uint64_t* mib);
+                                                      std::vector<uint64_t>* sizes);
 
 // A private folder under $TMPDIR for everything one run writes; $TMPDIR then names it, so that the
 // emulator's folder and the module's temporary files land inside it too. It is removed when the object
@@ -42,6 +49,37 @@ class RunFolder {
   std::string path_;
 };
 
+// drive-emulator from this program's folder, in a process of its own, so that a benchmark's memory and
+// time are its own. The benchmarks use its demo account. A stop signal that removes the run folder stops
+// it first; it also ends when the benchmark dies.
+class EmulatorProcess {
+ public:
+  EmulatorProcess() = default;
+  ~EmulatorProcess() { Stop(); }
+  EmulatorProcess(const EmulatorProcess&) = delete;
+  EmulatorProcess& operator=(const EmulatorProcess&) = delete;
+
+  // Starts it with --conf conf and the arguments, and waits until it is ready; false when it ends first,
+  // says nothing within a minute, or its demo token cannot be read.
+  [[nodiscard]] bool Start(const std::string& conf, const std::vector<std::string>& arguments);
+  // SIGTERM, then waits for it (it removes its folder).
+  void Stop();
+
+  // What it printed after the label, up to the end of that line; empty when it printed no such line.
+  std::string Printed(const std::string& label) const;
+  int Port() const;
+  std::string ConnectToMap() const { return Printed("connect-to map (NF_WINHTTP_CONNECT_TO): "); }
+  std::string CaFile() const { return Printed("CA file (NF_WINHTTP_CA_BUNDLE): "); }
+  // The demo account's access token.
+  const std::string& Token() const { return token_; }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;  // its standard output, open while it runs so that it may still write
+  std::string printed_;
+  std::string token_;
+};
+
 inline long PeakRssKiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -59,13 +97,26 @@ inline double Seconds(const std::function<bool()>& run, bool* ok) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// One transfer ours and curl's, each run rounds times in turn on a machine that may be busy with
+// other work: the fastest run of each counts, and the most resident memory one of ours added.
+struct SideBySide {
+  double ours = 0;  // seconds
+  double curl = 0;
+  long addedKiB = 0;
+  bool ok = true;  // every run succeeded
+};
+[[nodiscard]] SideBySide Compare(int rounds, const std::function<bool()>& ours, const std::function<bool()>& curl);
+// Small transfers are run three times, large ones once.
+inline int RoundsFor(uint64_t mib) { return mib <= 256 ? 3 : 1; }
+
 // A header file only the owner can read, so the token stays off curl's command line; false on failure.
 [[nodiscard]] bool WriteOwnerOnlyFile(const std::string& path, const std::string& text);
 
-// curl with the emulator's CA, its address and the header file, then the given arguments; true when it
-// succeeded. No shell is involved, and the stop signals reach curl as usual.
+// curl with the emulator's CA, its address and the header file, writing what it receives to output,
+// then the given arguments; true when it succeeded. No shell is involved, and the stop signals reach
+// curl as usual.
 [[nodiscard]] bool RunCurl(const std::string& caFile, int port, const std::string& headerFile,
-                           const std::vector<std::string>& arguments);
+                           const std::string& output, const std::vector<std::string>& arguments);
 
 // A file of size bytes of FillPattern(seed); false when it cannot be written whole.
 [[nodiscard]] bool WritePatternFile(const std::string& path, uint64_t size, uint32_t seed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cloud/http/body_builders.h"
@@ -131,9 +132,9 @@ bool CHttpRequestRunner::ReadBody(HostByteString out) {
   HttpConnection* c = m_connection.get();
   if (!out || !c || !c->m_request) return false;
   CallHost<HostByteStringSetChars>(out, "");
+  // Only the bytes a read gives are used: the buffer needs no clearing between reads.
   std::vector<char> buffer(kReadPiece);
   for (;;) {
-    std::fill(buffer.begin(), buffer.end(), 0);
     DWORD read = 0;
     if (!WinHttpReadData(c->m_request, buffer.data(), kReadPiece, &read)) return false;
     if (read == 0) return true;
@@ -185,21 +186,29 @@ bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpComman
     SetHttpError(command, 0, static_cast<int32_t>(error));
     command->ShowError();
   };
+  // Each piece is read straight into the next free part of the block, and the block goes to the file
+  // when it has no room for another piece: a file write per piece would cost more than the transfer.
+  auto block = std::make_unique_for_overwrite<char[]>(kDownloadFileBlock);
+  size_t filled = 0;
+  // A full disk must not leave a "successful" truncated file.
+  auto writeBlock = [&] {
+    bool written = filled == 0 || file->Write(block.get(), static_cast<uint32_t>(filled));
+    filled = 0;
+    return written;
+  };
   bool ok = true;
   uint64_t received = 0;
-  std::vector<char> buffer(kReadPiece);
   for (;;) {
-    std::fill(buffer.begin(), buffer.end(), 0);
     DWORD read = 0;
-    if (!WinHttpReadData(c->m_request, buffer.data(), kReadPiece, &read)) {
+    if (!WinHttpReadData(c->m_request, block.get() + filled, kReadPiece, &read)) {
       DWORD error = GetLastError();
       networkFailure(error ? error : ERROR_WINHTTP_CONNECTION_ERROR);
       ok = false;
       break;
     }
     if (read == 0) break;
-    // A full disk must not leave a "successful" truncated file.
-    if (!file->Write(buffer.data(), read)) {
+    filled += read;
+    if (kDownloadFileBlock - filled < kReadPiece && !writeBlock()) {
       ok = false;
       break;
     }
@@ -210,6 +219,7 @@ bool CHttpRequestRunner::ReadResponseToFile(CHttpResponseFile* file, CHttpComman
       AdvanceProgress(1);
     }
   }
+  if (ok && !writeBlock()) ok = false;
   if (ok && received < contentLength) {
     networkFailure(ERROR_WINHTTP_CANNOT_CONNECT);
     ok = false;

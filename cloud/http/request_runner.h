@@ -2,6 +2,7 @@
 // state machine, and reads the answer afterwards. One runner serves the whole process.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,9 @@ class CHttpUrl;
 class CHttpHeadHelper;
 class CHttpPkgBuilder;
 class CHttpRequestState;
+
+// A download gathers its 1024-byte pieces into blocks of at most this size before writing them to the file.
+constexpr size_t kDownloadFileBlock = 64 * 1024;
 
 // Bounds on what one run retries; past them the run fails with its last status and error.
 constexpr int kMaxResends = 3;

@@ -10,10 +10,7 @@ uint64_t Id(HostProgress bar) { return reinterpret_cast<uint64_t>(bar); }
 
 HostProgress Create(HWND owner, int32_t) { return reinterpret_cast<HostProgress>(Bars().Create(owner)); }
 void SetText(HostProgress bar, const char16_t* text) {
-  if (ProgressBar* b = Bars().Find(Id(bar))) {
-    b->text = text ? text : u"";
-    Bars().Draw(*b);
-  }
+  if (ProgressBar* b = Bars().Find(Id(bar))) Bars().SetText(*b, text ? text : u"");
 }
 void SetRange(HostProgress bar, int32_t minimum, int32_t maximum) {
   if (ProgressBar* b = Bars().Find(Id(bar))) {
@@ -22,16 +19,10 @@ void SetRange(HostProgress bar, int32_t minimum, int32_t maximum) {
   }
 }
 void SetPos(HostProgress bar, int32_t position) {
-  if (ProgressBar* b = Bars().Find(Id(bar))) {
-    b->position = position;
-    b->positions.push_back(position);
-  }
+  if (ProgressBar* b = Bars().Find(Id(bar))) Bars().SetPosition(*b, position);
 }
 void Update(HostProgress bar) {
-  if (ProgressBar* b = Bars().Find(Id(bar))) {
-    ++b->updates;
-    Bars().Draw(*b);
-  }
+  if (ProgressBar* b = Bars().Find(Id(bar))) Bars().Update(*b);
 }
 int32_t GetPos(HostProgress bar) {
   ProgressBar* b = Bars().Find(Id(bar));

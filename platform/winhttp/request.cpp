@@ -245,14 +245,14 @@ DWORD Request::Write(const void* data, DWORD length, DWORD* written) {
   if (written) *written = 0;
   if (state_ != State::Sending) return ERROR_WINHTTP_INCORRECT_HANDLE_STATE;
   if (length > 0 && !data) return ERROR_INVALID_PARAMETER;
-  if (transfer_.Uploaded() + length > transfer_.BodyLength()) return ERROR_INVALID_PARAMETER;
+  if (transfer_.Accepted() + length > transfer_.BodyLength()) return ERROR_INVALID_PARAMETER;
   if (transfer_.Finished()) {
     if (transfer_.Result() != CURLE_OK) return Fail(ErrorFromCurl(transfer_.Result()));
     // The server has answered already; what is left of the body is no longer wanted.
     if (written) *written = length;
     return 0;
   }
-  Transfer::Wait wait = transfer_.Offer(static_cast<const char*>(data), length, timeouts.send);
+  Transfer::Wait wait = transfer_.Keep(static_cast<const char*>(data), length, timeouts.send);
   if (wait == Transfer::Wait::TimedOut) return Fail(ERROR_WINHTTP_TIMEOUT);
   if (wait == Transfer::Wait::Finished && transfer_.Result() != CURLE_OK) {
     return Fail(ErrorFromCurl(transfer_.Result()));

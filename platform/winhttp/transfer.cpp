@@ -54,6 +54,7 @@ void Transfer::Start(uint64_t bodyLength) {
   uploaded_ = 0;
   offer_ = nullptr;
   offerLength_ = offerTaken_ = 0;
+  kept_.clear();
   sendPaused_ = receivePaused_ = false;
   reading_ = Reading::None;
   legStarted_ = false;
@@ -134,6 +135,24 @@ Transfer::Wait Transfer::Offer(const char* data, size_t length, std::chrono::mil
   Wait result = DriveUntil([this] { return offerTaken_ == offerLength_; }, idleTimeout);
   offer_ = nullptr;
   offerLength_ = offerTaken_ = 0;
+  return result;
+}
+
+Transfer::Wait Transfer::Keep(const char* data, size_t length, std::chrono::milliseconds idleTimeout) {
+  if (length >= kSendBlock) {
+    if (Wait kept = OfferKept(idleTimeout); kept != Wait::Ready) return kept;
+    return Offer(data, length, idleTimeout);
+  }
+  if (kept_.capacity() < 2 * kSendBlock) kept_.reserve(2 * kSendBlock);
+  kept_.append(data, length);
+  if (kept_.size() < kSendBlock && Accepted() < bodyLength_) return Wait::Ready;
+  return OfferKept(idleTimeout);
+}
+
+Transfer::Wait Transfer::OfferKept(std::chrono::milliseconds idleTimeout) {
+  if (kept_.empty()) return Wait::Ready;
+  Wait result = Offer(kept_.data(), kept_.size(), idleTimeout);
+  kept_.clear();
   return result;
 }
 

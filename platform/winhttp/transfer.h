@@ -1,6 +1,6 @@
-// One HTTP exchange on a libcurl multi handle, driven by the caller's thread. The body goes out one
-// offered piece at a time and comes in one curl chunk at a time: curl is paused in either direction
-// while the caller has not given or taken the next piece, so memory stays bounded.
+// One HTTP exchange on a libcurl multi handle, driven by the caller's thread. The body goes out in
+// blocks gathered from the caller's pieces and comes in one curl chunk at a time: curl is paused in
+// either direction while the caller has not given or taken the next, so memory stays bounded.
 #pragma once
 
 #include <curl/curl.h>
@@ -42,11 +42,18 @@ class Transfer {
 
   // Makes bytes available to the upload and drives until curl has taken all of them.
   Wait Offer(const char* data, size_t length, std::chrono::milliseconds idleTimeout);
+  // Keeps a copy of the bytes for the upload, and once a block of them is kept, or the body is
+  // complete, drives until curl has taken all: a body written in small pieces goes out in large ones,
+  // without a round of curl for each. A piece of a block or more is offered as it stands.
+  Wait Keep(const char* data, size_t length, std::chrono::milliseconds idleTimeout);
+  static constexpr size_t kSendBlock = 64 * 1024;
 
   bool Connected() const { return connected_; }
   bool WantsBody() const { return sendPaused_; }
   uint64_t BodyLength() const { return bodyLength_; }
   uint64_t Uploaded() const { return uploaded_; }
+  // What curl has taken and what is kept for it.
+  uint64_t Accepted() const { return uploaded_ + kept_.size(); }
   bool HeadComplete() const { return headComplete_; }
   bool Finished() const { return finished_; }
   CURLcode Result() const { return result_; }
@@ -72,6 +79,7 @@ class Transfer {
   void AddHeaderLine(std::string_view line);
   void Unpause();
   void CollectMessages();
+  Wait OfferKept(std::chrono::milliseconds idleTimeout);
 
   CURLM* multi_ = nullptr;
   CURL* easy_ = nullptr;
@@ -83,9 +91,11 @@ class Transfer {
 
   uint64_t bodyLength_ = 0;
   uint64_t uploaded_ = 0;
+  // What curl may take now, and what Keep holds until a block is full.
   const char* offer_ = nullptr;
   size_t offerLength_ = 0;
   size_t offerTaken_ = 0;
+  std::string kept_;
   bool sendPaused_ = false;
 
   // Which answer header lines belong to: the proxy's to CONNECT until the request of a leg is on its

@@ -1,6 +1,8 @@
-// drive-emulator on its own: it listens where it says, refuses a port that is in use, and takes its
-// folder along when it is stopped.
+// drive-emulator on its own: it listens where it says, refuses a port that is in use, takes its folder
+// along when it is stopped, and adds the files and folder the benchmarks ask for.
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "emulator/drive_emulator.h"
@@ -84,6 +87,45 @@ TEST(EmulatorProgram, RefusesAPortAnotherEmulatorListensOn) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.find("listening"), std::string::npos) << run.out;
+}
+
+// Its Drive as a client sees it, with the demo account's token.
+class DemoDrive {
+ public:
+  explicit DemoDrive(const std::string& output)
+      : client_("127.0.0.1", std::stoi(After(output, "listening on 127.0.0.1:"))) {
+    client_.set_ca_cert_path(After(output, "CA file (NF_WINHTTP_CA_BUNDLE): ").c_str());
+    client_.enable_server_certificate_verification(true);
+    client_.set_url_encode(false);
+    std::ifstream(After(output, "demo access token in (mode 0600): ")) >> token_;
+  }
+  // The answer's body, empty unless the status is 200.
+  std::string Get(const std::string& target) {
+    httplib::Result result =
+        client_.Get(target.c_str(), {{"Host", "www.googleapis.com"}, {"Authorization", "Bearer " + token_}});
+    return result && result->status == 200 ? result->body : "";
+  }
+
+ private:
+  httplib::SSLClient client_;
+  std::string token_;
+};
+
+TEST(EmulatorProgram, AddsThePatternFilesAndTheFolderItIsAskedFor) {
+  RunningProgram emulator("drive-emulator", {"--pattern-file", "1", "--pattern-file", "3", "--folder-of", "7"});
+  ASSERT_TRUE(emulator.WaitForOutput(kReady)) << emulator.Wait().err;
+  std::string output = emulator.Output();
+  DemoDrive drive(output);
+  for (uint64_t mib : {1, 3}) {
+    std::string id = After(output, "pattern file of " + std::to_string(mib) + " MiB: ");
+    ASSERT_FALSE(id.empty()) << output;
+    EXPECT_EQ(drive.Get("/drive/v2/files/" + id + "?alt=media").size(), mib * 1024 * 1024) << id;
+  }
+  std::string folder = After(output, "folder of 7 files: ");
+  ASSERT_FALSE(folder.empty()) << output;
+  cJSON* list = cJSON_Parse(drive.Get("/drive/v2/files?q=%27" + folder + "%27+in+parents").c_str());
+  EXPECT_EQ(cJSON_GetArraySize(cJSON_GetObjectItem(list, "items")), 7) << output;
+  cJSON_Delete(list);
 }
 
 }  // namespace

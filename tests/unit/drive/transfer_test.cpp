@@ -12,6 +12,7 @@
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/file_transfer.h"
 #include "cloud/http/http_url.h"
+#include "cloud/http/request_runner.h"
 #include "platform/base/utf.h"
 #include "platform/classlib/file.h"
 #include "tests/support/file_checks.h"
@@ -212,12 +213,14 @@ TEST_F(TransferTest, TheRealNameOnlyEverHoldsAWholeFile) {
     bool targetExisted = false;
     std::string targetHeld;
     emulator_->PauseAfterBodyBytes({"GET", "/drive/v2/files/" + id}, half, [&] {
-      // Wait until what was sent so far is on disk, under whatever name.
+      // Wait until what was sent so far is on disk, under whatever name, but for the block the download
+      // has yet to fill.
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (!sawHalf && std::chrono::steady_clock::now() < deadline) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(scratch_.path(), error)) {
-          if (entry.file_size(error) == half) sawHalf = true;
+          uintmax_t size = entry.file_size(error);
+          if (!error && size <= half && size + kDownloadFileBlock > half) sawHalf = true;
         }
         if (!sawHalf) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }

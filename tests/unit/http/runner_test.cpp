@@ -44,6 +44,24 @@ class FetchCmd : public CHttpRPCCommand {
   std::u16string headers_;
 };
 
+// A download target in memory that records each write and can refuse one, as a full disk would.
+class RecordingFile : public CHttpResponseFile {
+ public:
+  explicit RecordingFile(int refusedWrite = 0) : refusedWrite_(refusedWrite) {}
+  bool IsOpen() override { return true; }
+  bool Write(const void* bytes, uint32_t count) override {
+    if (++writes == refusedWrite_) return false;
+    content.append(static_cast<const char*>(bytes), count);
+    return true;
+  }
+  uint64_t Length() override { return content.size(); }
+  std::string content;
+  int writes = 0;
+
+ private:
+  int refusedWrite_;
+};
+
 class RunnerTest : public EmulatorLinkedModuleTest {
  protected:
   void SetUp() override {
@@ -59,6 +77,19 @@ class RunnerTest : public EmulatorLinkedModuleTest {
     if (answer) *answer = command.answer;
     return !command.Failed();
   }
+  // Reads the media of a new file of the content into the target.
+  bool DownloadInto(const std::string& content, CHttpResponseFile& file) {
+    std::string id = emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "down.bin", "application/octet-stream",
+                                        content);
+    CHttpUrl url(kGoogleAddresses.Media(nf::Utf8ToUtf16(id)).c_str());
+    FetchCmd command(&url, BearerHeader(token_));
+    CRPCpkgBuilder builder(CallHost<HostByteStringNew>());
+    CRPCpkgHeadHelper helper(kRequestGetWithQuery, BearerHeader(token_));
+    CHttpRequestRunner& runner = GetHttpRequestRunner();
+    return runner.Execute(&command, &url, &helper, &builder) && runner.ReadResponseToFile(&file, &command);
+  }
+  std::string Box(size_t i) { return nf::Utf16ToUtf8(host().driver().messageBoxes().at(i).text); }
+  size_t Boxes() { return host().driver().messageBoxes().size(); }
 
   const std::u16string kAbout = u"https://www.googleapis.com/drive/v2/about";
   std::u16string token_;
@@ -172,6 +203,44 @@ TEST_F(RunnerTest, AChunkedAnswerOfOneMebibyteIsReadWhole) {
   ASSERT_TRUE(Fetch(kGoogleAddresses.Media(nf::Utf8ToUtf16(id)), &answer));
   EXPECT_EQ(emulator_->FaultHits(fault), 1);
   EXPECT_EQ(nf::Utf16ToUtf8(answer), json);
+}
+
+// The body comes in 1024-byte reads, each moving the bar, but goes to the file in few large writes.
+TEST_F(RunnerTest, ADownloadMovesTheBarPerPieceAndWritesTheFileInBlocks) {
+  std::string content(300 * 1024 + 17, '\0');
+  for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 1024);
+  RecordingFile file;
+  ASSERT_TRUE(DownloadInto(content, file));
+  EXPECT_TRUE(file.content == content);
+  EXPECT_LE(file.writes, static_cast<int>(content.size() / (kDownloadFileBlock - 1024) + 1));
+  // A position for every piece read: none larger than 1024 bytes.
+  const nf::host::ProgressBar& bar = host().progress().history().back();
+  EXPECT_GE(bar.positionCount, content.size() / 1024 + 1);
+  ASSERT_EQ(bar.positions.size(), bar.positionCount);
+  for (size_t i = 0; i < bar.positions.size(); ++i) {
+    int32_t step = bar.positions[i] - (i ? bar.positions[i - 1] : 0);
+    ASSERT_TRUE(step > 0 && step <= 1024) << "piece " << i << ": " << step;
+  }
+  EXPECT_EQ(bar.positions.back(), static_cast<int32_t>(content.size()));
+  EXPECT_EQ(host().progress().LiveCount(), 0u);
+}
+
+TEST_F(RunnerTest, ARefusedFileWriteFailsTheDownload) {
+  struct Case {
+    const char* name;
+    size_t size;
+    int refusedWrite;
+  };
+  const Case cases[] = {{"the first of several blocks", 300 * 1024, 1},
+                        {"the last, short block", 300 * 1024, 5},
+                        {"the only block", 10, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingFile file(c.refusedWrite);
+    EXPECT_FALSE(DownloadInto(std::string(c.size, 'd'), file));
+    EXPECT_EQ(file.writes, c.refusedWrite);
+    EXPECT_EQ(host().progress().LiveCount(), 0u);
+  }
 }
 
 // A streamed body from memory, read again from its start for every send.

@@ -1,5 +1,5 @@
-// Bodies move piece by piece in both directions: a written chunk is on the wire before the next is
-// given, a read returns what has arrived, and memory stays flat whatever the size.
+// Bodies move piece by piece in both directions: writes go out in blocks of bounded size, a read
+// returns what has arrived, and memory stays flat whatever the size.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
@@ -30,38 +30,57 @@ bool ReadExactly(int fd, size_t n, std::string* out) {
   return true;
 }
 
-TEST(StreamingOnTheWire, EachWriteIsSentBeforeTheNextIsGiven) {
+// Small writes are kept until they make a block, which is on the wire before the write that fills it
+// returns; the body's last write sends what is kept, however little.
+TEST(StreamingOnTheWire, WritesGoOutInBlocksAndTheLastSendsTheRest) {
+  constexpr size_t kChunk = 4096;
+  constexpr size_t kBlock = 64 * 1024;
+  constexpr size_t kBody = kBlock + 2 * kChunk;
   std::promise<std::string> head;
-  std::promise<void> firstChunkArrived;
-  std::promise<void> secondGiven;
-  auto secondGivenFuture = secondGiven.get_future();
+  std::promise<ssize_t> keptOnTheWire;
+  std::promise<void> blockArrived, bodyArrived;
+  std::promise<void> blockAlmostWritten;
+  auto blockAlmostWrittenFuture = blockAlmostWritten.get_future();
   LoopbackServer server([&](int fd) {
     head.set_value(ReadRequestHead(fd));
+    if (blockAlmostWrittenFuture.wait_for(5s) != std::future_status::ready) return;
+    char peek[kChunk];
+    keptOnTheWire.set_value(recv(fd, peek, sizeof peek, MSG_PEEK | MSG_DONTWAIT));
     std::string body;
-    if (!ReadExactly(fd, 4096, &body)) return;
-    firstChunkArrived.set_value();
-    if (secondGivenFuture.wait_for(5s) != std::future_status::ready || !ReadExactly(fd, 4096, &body)) return;
+    if (!ReadExactly(fd, kBlock, &body)) return;
+    blockArrived.set_value();
+    if (!ReadExactly(fd, kBody - kBlock, &body)) return;
+    bodyArrived.set_value();
     SendAll(fd, "HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n");
   });
   Exchange x;
   ASSERT_TRUE(x.Open("127.0.0.1", static_cast<INTERNET_PORT>(server.Port()), "PUT", "/upload/a b", false));
   ASSERT_TRUE(WinHttpAddRequestHeaders(x.request, u"Authorization: Bearer T\r\nContent-Type: application/pdf",
                                        static_cast<DWORD>(-1), WINHTTP_ADDREQ_FLAG_ADD));
-  ASSERT_TRUE(WinHttpSendRequest(x.request, nullptr, 0, nullptr, 0, 8192, 0)) << GetLastError();
-  std::string chunk(4096, 'x');
-  DWORD written = 0;
-  ASSERT_TRUE(WinHttpWriteData(x.request, chunk.data(), 4096, &written));
-  EXPECT_EQ(written, 4096u);
-  ASSERT_EQ(firstChunkArrived.get_future().wait_for(5s), std::future_status::ready);
-  secondGiven.set_value();
-  ASSERT_TRUE(WinHttpWriteData(x.request, chunk.data(), 4096, &written));
+  ASSERT_TRUE(WinHttpSendRequest(x.request, nullptr, 0, nullptr, 0, static_cast<DWORD>(kBody), 0)) << GetLastError();
+  std::string chunk(kChunk, 'x');
+  auto write = [&] {
+    DWORD written = 0;
+    return WinHttpWriteData(x.request, chunk.data(), kChunk, &written) && written == kChunk;
+  };
+  for (size_t i = 0; i + 1 < kBlock / kChunk; ++i) ASSERT_TRUE(write()) << i;
+  // Everything but one chunk of the block is written, and none of it has gone yet.
+  blockAlmostWritten.set_value();
+  auto kept = keptOnTheWire.get_future();
+  ASSERT_EQ(kept.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(kept.get(), -1);
+  ASSERT_TRUE(write());
+  ASSERT_EQ(blockArrived.get_future().wait_for(5s), std::future_status::ready);
+  ASSERT_TRUE(write());
+  ASSERT_TRUE(write());
+  ASSERT_EQ(bodyArrived.get_future().wait_for(5s), std::future_status::ready);
   ASSERT_TRUE(WinHttpReceiveResponse(x.request, nullptr)) << GetLastError();
   EXPECT_EQ(x.Status(), 201u);
 
   std::string h = head.get_future().get();
   EXPECT_NE(h.find("PUT /upload/a%20b HTTP/1.1\r\n"), std::string::npos) << h;
   EXPECT_NE(h.find("User-Agent: KavroShareReview 1.0\r\n"), std::string::npos) << h;
-  EXPECT_NE(h.find("Content-Length: 8192\r\n"), std::string::npos) << h;
+  EXPECT_NE(h.find("Content-Length: 73728\r\n"), std::string::npos) << h;
   EXPECT_NE(h.find("Authorization: Bearer T\r\n"), std::string::npos) << h;
   EXPECT_EQ(h.find("Expect:"), std::string::npos) << h;
   EXPECT_EQ(h.find("Accept:"), std::string::npos) << h;
