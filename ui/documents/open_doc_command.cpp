@@ -133,7 +133,9 @@ void COpenGoogleDocCmd::RegisterOpenedDocument(HostDocument document) {
 
   CRecentFileStore& recentFiles = GetRecentFileStore();
   recentFiles.m_serviceName = SettingsKeyLayout::kGoogleService;
-  recentFiles.AddEntry(account + u" " + m_item.m_selfLink, RecentTitle(m_item), u"", u"");
+  // The document is open whether or not the host's settings took the entry; the store leaves its list
+  // as it was when the write fails.
+  (void)recentFiles.AddEntry(account + u" " + m_item.m_selfLink, RecentTitle(m_item), u"", u"");
 }
 
 void COpenGoogleDocCmd::TrackHandedOutFile(const std::u16string& path) {

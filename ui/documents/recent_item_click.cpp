@@ -67,7 +67,11 @@ void PrepareFromRecentEntry(COpenGoogleDocCmd& command, const std::u16string& en
   // The link and the title come from the entry, not from the answer.
   const bool exported = IsGoogleNativeType(item.m_typeCode);
   const std::u16string address = parts.link + (exported ? u"/export?mimeType=application/pdf" : u"?alt=media");
-  command.m_url.Parse(address.c_str());
+  // A link that does not make an address opens nothing.
+  if (!command.m_url.Parse(address.c_str())) {
+    command.m_armed = 0;
+    return;
+  }
   command.m_fileName = exported ? parts.title + u".pdf" : parts.title;
   command.m_localPath.clear();
 }
