@@ -98,6 +98,7 @@ struct MessageBoxAnswer {
 struct DialogStep {
   DialogAction::Kind kind = DialogAction::Kind::kClickButton;
   bool snapshot = false;  // a picture of the dialog into the transcript (kind unused)
+  bool checkRows = false;  // the list controlId shows exactly texts, in order, when the dialog waits
   int dialogId = 0;       // 0: whichever dialog waits
   int controlId = 0;
   std::string text;
