@@ -132,6 +132,13 @@ Action ReadItem(Cursor& c, bool folder, Names& names) {
       if (found == names.items.end() || !found->second) {
         c.FailTaken("the name of a folder given with \"as\" on an earlier line", where);
       }
+    } else if (c.Take("also")) {
+      c.Need("in", where + " also");
+      item.moreParents.push_back(c.Word("the name of a folder", where));
+      auto found = names.items.find(item.moreParents.back());
+      if (found == names.items.end() || !found->second) {
+        c.FailTaken("the name of a folder given with \"as\" on an earlier line", where);
+      }
     } else if (c.Take("as")) {
       if (!item.name.empty()) throw LineError{where + ": one name per item"};
       item.name = NewName(c, where, names, folder);
@@ -140,7 +147,8 @@ Action ReadItem(Cursor& c, bool folder, Names& names) {
     } else if (c.Take("trashed")) {
       item.trashed = true;
     } else {
-      c.Fail(folder ? "owner, in, as, modified or trashed" : "size, owner, in, as, modified or trashed", where);
+      c.Fail(folder ? "owner, in, also in, as, modified or trashed" : "size, owner, in, also in, as, modified or trashed",
+             where);
     }
   }
   return item;

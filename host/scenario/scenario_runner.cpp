@@ -76,6 +76,7 @@ class StepRunner {
     emu::FileOptions options;
     options.trashed = step.trashed;
     options.modifiedDate = step.modified;
+    for (const std::string& name : step.moreParents) options.moreParents.push_back(world().items.at(name).id);
     const std::string title = Expanded(step.title);
     std::string id;
     if (step.folder) {
