@@ -44,7 +44,7 @@ std::optional<Answer> TakeFields(Context& c, const FieldSchema& schema) {
 // The item if it exists and belongs to the account ("root" names the account's root folder).
 std::optional<DriveItem> OwnItem(const Context& c, std::string id) {
   if (id == "root") id = c.account.rootId;
-  std::optional<DriveItem> item = c.store.Find(id);
+  std::optional<DriveItem> item = c.store.FindAsShown(id);
   if (!item || item->ownerEmail != c.account.email) return std::nullopt;
   return item;
 }
@@ -52,7 +52,7 @@ std::optional<DriveItem> OwnItem(const Context& c, std::string id) {
 // An item of the account, or one its owner shared with the account.
 std::optional<DriveItem> VisibleItem(const Context& c, const std::string& id) {
   if (std::optional<DriveItem> own = OwnItem(c, id)) return own;
-  std::optional<DriveItem> item = c.store.Find(id);
+  std::optional<DriveItem> item = c.store.FindAsShown(id);
   if (!item || std::find(item->sharedWith.begin(), item->sharedWith.end(), c.account.email) == item->sharedWith.end()) {
     return std::nullopt;
   }
@@ -114,10 +114,10 @@ Answer List(const Context& c) {
     q.replace(at, 6, "'" + c.account.rootId + "'");
   }
   if (!ParseFilesQuery(q, &filter, &error)) return GoogleError(400, "invalid", error);
-  std::vector<DriveItem> items;
-  for (DriveItem& item : c.store.OwnedBy(c.account.email)) {
-    if (!item.isRoot && filter(item)) items.push_back(std::move(item));
-  }
+  // Each page filters and sorts the folder afresh, as a stateless server does: one pass over the account
+  // and a sort of the matches, never work that grows with the page's position.
+  std::vector<DriveItem> items =
+      c.store.ShownMatching(c.account.email, [&](const DriveItem& item) { return !item.isRoot && filter(item); });
   if (!SortItems(items, r.Param("orderBy"), &error)) return GoogleError(400, "invalid", error);
 
   size_t offset = 0;
@@ -131,7 +131,8 @@ Answer List(const Context& c) {
     offset = value;
   }
   size_t stop = std::min(items.size(), offset + static_cast<size_t>(maxResults));
-  std::vector<DriveItem> page(items.begin() + static_cast<long>(offset), items.begin() + static_cast<long>(stop));
+  std::vector<DriveItem> page(std::make_move_iterator(items.begin() + static_cast<long>(offset)),
+                              std::make_move_iterator(items.begin() + static_cast<long>(stop)));
   std::string nextToken, nextLink;
   if (stop < items.size()) {
     nextToken = kPageTokenPrefix + std::to_string(stop);
@@ -160,7 +161,7 @@ Answer Insert(const Context& c, const FileMetadata& metadata, std::shared_ptr<co
     item.content = BytesContent("");
   }
   std::string id = c.store.Insert(std::move(item));
-  return FileAnswer(c, *c.store.Find(id));
+  return FileAnswer(c, *c.store.FindAsShown(id));
 }
 
 // files.update: the metadata given and, with media, new content; every update is a new version.
@@ -186,7 +187,7 @@ Answer Update(const Context& c, const std::string& id, const FileMetadata& metad
     stored.modifiedDate = modified;
     ++stored.version;
   });
-  return FileAnswer(c, *c.store.Find(item->id));
+  return FileAnswer(c, *c.store.FindAsShown(item->id));
 }
 
 Answer MetadataRequest(const Context& c, const std::string& id) {

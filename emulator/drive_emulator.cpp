@@ -37,6 +37,7 @@ DriveItem NewItem(const std::string& email, const std::string& parentId, const s
   item.title = title;
   item.mimeType = mimeType;
   item.parents = {parentId};
+  item.parents.insert(item.parents.end(), options.moreParents.begin(), options.moreParents.end());
   item.ownerEmail = email;
   item.sharedWith = options.sharedWith;
   item.noOwner = options.noOwner;

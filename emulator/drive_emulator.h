@@ -31,6 +31,9 @@ struct FileOptions {
   std::vector<std::string> sharedWith;
   // An item of a shared drive: it has no owner, so its answers carry no "owners" or "ownerNames".
   bool noOwner = false;
+  // Folders besides parentId that hold the item too (a Drive item may have several parents); it lists in
+  // each of them.
+  std::vector<std::string> moreParents;
 };
 
 struct FileInfo {

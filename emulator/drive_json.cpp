@@ -33,9 +33,11 @@ cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string
   cJSON* labels = cJSON_AddObjectToObject(file, "labels");
   cJSON_AddBoolToObject(labels, "starred", false);
   cJSON_AddBoolToObject(labels, "hidden", item.hidden);
-  cJSON_AddBoolToObject(labels, "trashed", item.trashed);
+  cJSON_AddBoolToObject(labels, "trashed", ShownTrashed(item));
   cJSON_AddBoolToObject(labels, "restricted", false);
   cJSON_AddBoolToObject(labels, "viewed", true);
+  // Drive tells a trashed item whether it was trashed itself or with its folder.
+  if (ShownTrashed(item)) cJSON_AddBoolToObject(file, "explicitlyTrashed", item.trashed);
   cJSON_AddStringToObject(file, "createdDate", item.createdDate.c_str());
   cJSON_AddStringToObject(file, "modifiedDate", item.modifiedDate.c_str());
   cJSON_AddStringToObject(file, "modifiedByMeDate", item.modifiedDate.c_str());

@@ -96,4 +96,59 @@ std::vector<DriveItem> DriveStore::OwnedBy(const std::string& email) const {
   return out;
 }
 
+bool DriveStore::UnderTrashedFolder(const DriveItem& item, std::unordered_map<std::string, bool>& known) const {
+  // Parents are walked without recursion; a cycle (which Drive forbids) ends the walk.
+  std::vector<std::string> pending(item.parents.begin(), item.parents.end());
+  std::unordered_map<std::string, bool> seen;
+  while (!pending.empty()) {
+    std::string id = std::move(pending.back());
+    pending.pop_back();
+    if (!seen.emplace(id, true).second) continue;
+    if (auto memo = known.find(id); memo != known.end()) {
+      if (memo->second) return true;
+      continue;
+    }
+    auto it = items_.find(id);
+    if (it == items_.end()) continue;
+    if (it->second.trashed) {
+      known[id] = true;
+      return true;
+    }
+    pending.insert(pending.end(), it->second.parents.begin(), it->second.parents.end());
+  }
+  // Nothing above any of the walked folders is trashed.
+  for (const auto& [id, unused] : seen) known.emplace(id, false);
+  return false;
+}
+
+std::optional<DriveItem> DriveStore::FindAsShown(const std::string& id) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = items_.find(id);
+  if (it == items_.end()) return std::nullopt;
+  DriveItem item = it->second;
+  std::unordered_map<std::string, bool> known;
+  item.inTrashedFolder = UnderTrashedFolder(item, known);
+  return item;
+}
+
+std::vector<DriveItem> DriveStore::ShownMatching(const std::string& email,
+                                                 const std::function<bool(const DriveItem&)>& keep) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::unordered_map<std::string, bool> known;
+  std::vector<DriveItem> out;
+  for (const std::string& id : order_) {
+    const DriveItem& stored = items_.at(id);
+    if (stored.ownerEmail != email) continue;
+    bool inTrashedFolder = !stored.trashed && UnderTrashedFolder(stored, known);
+    if (!inTrashedFolder) {
+      if (keep(stored)) out.push_back(stored);
+      continue;
+    }
+    DriveItem shown = stored;
+    shown.inTrashedFolder = true;
+    if (keep(shown)) out.push_back(std::move(shown));
+  }
+  return out;
+}
+
 }  // namespace nf::emu

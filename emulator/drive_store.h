@@ -18,9 +18,11 @@ struct DriveItem {
   std::string title;
   std::string mimeType;
   std::vector<std::string> parents;
-  bool trashed = false;
+  bool trashed = false;  // as set on the item itself
   bool hidden = false;
   bool isRoot = false;
+  // Set only on copies handed out: a folder above it is in the trash, so Drive shows it trashed too.
+  bool inTrashedFolder = false;
   std::string ownerEmail;
   std::vector<std::string> sharedWith;
   bool noOwner = false;
@@ -37,6 +39,9 @@ struct Account {
   std::string permissionId;
 };
 
+// Trashed as Drive shows it: by itself or with a folder above it.
+inline bool ShownTrashed(const DriveItem& item) { return item.trashed || item.inTrashedFolder; }
+
 bool IsGoogleNative(const std::string& mimeType);
 bool IsFolder(const std::string& mimeType);
 std::string NowRfc3339();
@@ -50,9 +55,17 @@ class DriveStore {
   std::optional<DriveItem> Find(const std::string& id) const;
   bool Modify(const std::string& id, const std::function<void(DriveItem&)>& change);
   std::vector<DriveItem> OwnedBy(const std::string& email) const;  // in the order they were added
+  // The item as Drive answers for it: trashed also when a folder above it is.
+  std::optional<DriveItem> FindAsShown(const std::string& id) const;
+  // The account's items as shown (in the order they were added) that the filter keeps; only those are
+  // copied, so a page of a large folder costs one pass over the account.
+  std::vector<DriveItem> ShownMatching(const std::string& email,
+                                       const std::function<bool(const DriveItem&)>& keep) const;
 
  private:
   std::string NewId();
+  // Whether a folder above the item is trashed; known folders are remembered in known (lock held).
+  bool UnderTrashedFolder(const DriveItem& item, std::unordered_map<std::string, bool>& known) const;
   mutable std::mutex mutex_;
   std::map<std::string, Account> accounts_;
   std::vector<std::string> accountOrder_;

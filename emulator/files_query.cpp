@@ -47,7 +47,7 @@ bool ParseClause(const std::string& clause, ItemFilter* filter) {
   std::string value = TrimBlanks(rest.substr(op.size()));
   if (name == "trashed" && op != "contains" && (LowerAscii(value) == "true" || LowerAscii(value) == "false")) {
     bool wanted = (LowerAscii(value) == "true") == (op == "=");
-    *filter = [wanted](const DriveItem& item) { return item.trashed == wanted; };
+    *filter = [wanted](const DriveItem& item) { return ShownTrashed(item) == wanted; };
     return true;
   }
   if ((name != "title" && name != "mimetype") || value.size() < 2 || value.front() != '\'' || value.back() != '\'') {

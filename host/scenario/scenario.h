@@ -26,6 +26,7 @@ struct AddItem {
   std::optional<uint64_t> size;  // none: a small real PDF for PDF files, else empty
   std::string owner;             // empty: the emulator's first user
   std::string parent;            // a name from an earlier "as"; empty: the owner's root folder
+  std::vector<std::string> moreParents;  // "also in NAME": further folders that hold it too
   std::string name;              // "as NAME"
   std::string modified;          // RFC 3339; empty: the emulator's choice
   bool trashed = false;
@@ -98,6 +99,7 @@ struct MessageBoxAnswer {
 struct DialogStep {
   DialogAction::Kind kind = DialogAction::Kind::kClickButton;
   bool snapshot = false;  // a picture of the dialog into the transcript (kind unused)
+  bool checkRows = false;  // the list controlId shows exactly texts, in order, when the dialog waits
   int dialogId = 0;       // 0: whichever dialog waits
   int controlId = 0;
   std::string text;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "host/scenario/dialog_steps.h"
 #include "host/scenario/scenario.h"
 #include "host/scenario/scenario_names.h"
 #include "host/scenario/scenario_tokens.h"
@@ -131,6 +132,13 @@ Action ReadItem(Cursor& c, bool folder, Names& names) {
       if (found == names.items.end() || !found->second) {
         c.FailTaken("the name of a folder given with \"as\" on an earlier line", where);
       }
+    } else if (c.Take("also")) {
+      c.Need("in", where + " also");
+      item.moreParents.push_back(c.Word("the name of a folder", where));
+      auto found = names.items.find(item.moreParents.back());
+      if (found == names.items.end() || !found->second) {
+        c.FailTaken("the name of a folder given with \"as\" on an earlier line", where);
+      }
     } else if (c.Take("as")) {
       if (!item.name.empty()) throw LineError{where + ": one name per item"};
       item.name = NewName(c, where, names, folder);
@@ -139,7 +147,8 @@ Action ReadItem(Cursor& c, bool folder, Names& names) {
     } else if (c.Take("trashed")) {
       item.trashed = true;
     } else {
-      c.Fail(folder ? "owner, in, as, modified or trashed" : "size, owner, in, as, modified or trashed", where);
+      c.Fail(folder ? "owner, in, also in, as, modified or trashed" : "size, owner, in, also in, as, modified or trashed",
+             where);
     }
   }
   return item;
@@ -347,6 +356,49 @@ Action ReadDialog(Cursor& c) {
   return step;
 }
 
+// "browse ...": a dialog step on the browse dialog, addressed by its controls.
+Action ReadBrowse(Cursor& c) {
+  using K = DialogAction::Kind;
+  const std::string where = "browse";
+  DialogStep step;
+  step.dialogId = kBrowseDialogId;
+  auto on = [&](K kind, int controlId) {
+    step.kind = kind;
+    step.controlId = controlId;
+  };
+  if (c.Take("account")) {
+    on(K::kClickTreeItem, kBrowseAccountTreeId);
+    step.text = c.Text("the account's text in the tree", where);
+  } else if (c.Take("open")) {
+    on(K::kDoubleClickRow, kBrowseFileListId);
+    step.text = c.Text("the row's name", where);
+  } else if (c.Take("up")) {
+    on(K::kDoubleClickRow, kBrowseFileListId);
+    step.text = kBrowseParentRowText;
+  } else if (c.Take("sort")) {
+    on(K::kClickHeader, kBrowseFileListId);
+    step.text = c.Text("a column's text (\"Name\", \"Date modified\", \"Size\")", where);
+  } else if (c.Take("type")) {
+    on(K::kChooseComboEntry, kBrowseFileTypeComboId);
+    step.text = c.Text("a file type's text", where);
+  } else if (c.Take("select")) {
+    on(K::kSelectRows, kBrowseFileListId);
+    step.texts.push_back(c.Text("a row's name", where));
+    while (!c.AtEnd()) step.texts.push_back(c.Text("a row's name", where));
+  } else if (c.Take("confirm")) {
+    on(K::kClickButton, kBrowseConfirmId);
+  } else if (c.Take("cancel")) {
+    on(K::kClickButton, kBrowseCancelId);
+  } else if (c.Take("snapshot")) {
+    step.kind = K::kCustom;
+    step.snapshot = true;
+  } else {
+    c.Fail("account, open, up, sort, type, select, confirm, cancel or snapshot", where);
+  }
+  c.End(where);
+  return step;
+}
+
 Action ReadMenu(Cursor& c) {
   MenuChoice choice;
   const char* what = "a command id, a quoted command text or dismiss";
@@ -374,8 +426,20 @@ Action ReadCredentials(Cursor& c) {
   return answer;
 }
 
+// "expect rows ...": checked on the browse dialog's list when the dialog next waits, so it is a dialog step.
+Action ReadRowsExpectation(Cursor& c) {
+  DialogStep step;
+  step.dialogId = kBrowseDialogId;
+  step.controlId = kBrowseFileListId;
+  step.kind = DialogAction::Kind::kCustom;
+  step.checkRows = true;
+  while (!c.AtEnd()) step.texts.push_back(c.Text("a row's name", "expect rows"));
+  return step;
+}
+
 Action ReadExpectation(Cursor& c) {
   using K = Expectation::Kind;
+  if (c.Take("rows")) return ReadRowsExpectation(c);
   Expectation e;
   e.negated = c.Take("no");
   const std::string where = e.negated ? "expect no" : "expect";
@@ -525,6 +589,7 @@ Action ReadStep(Cursor& c, Names& names) {
   if (c.Take("call")) return ReadCall(c);
   if (c.Take("answer")) return ReadAnswer(c);
   if (c.Take("dialog")) return ReadDialog(c);
+  if (c.Take("browse")) return ReadBrowse(c);
   if (c.Take("menu")) return ReadMenu(c);
   if (c.Take("credentials")) return ReadCredentials(c);
   if (c.Take("forget")) {
@@ -533,7 +598,7 @@ Action ReadStep(Cursor& c, Names& names) {
     return ForgetRequests{};
   }
   if (c.Take("expect")) return ReadExpectation(c);
-  c.Fail("a step such as start, click recent, dialog or expect (docs/scenarios.md)", "the line");
+  c.Fail("a step such as start, click recent, dialog, browse or expect (docs/scenarios.md)", "the line");
 }
 
 std::string ShownLine(const std::vector<Token>& tokens, const Action& action) {

@@ -5,6 +5,7 @@
 
 #include "emulator/export_pdf.h"
 #include "host/command_line_switches.h"
+#include "host/scenario/dialog_steps.h"
 #include "host/scenario/run_context.h"
 #include "host/scenario/stored_account.h"
 #include "host/scenario/table_calls.h"
@@ -75,6 +76,7 @@ class StepRunner {
     emu::FileOptions options;
     options.trashed = step.trashed;
     options.modifiedDate = step.modified;
+    for (const std::string& name : step.moreParents) options.moreParents.push_back(world().items.at(name).id);
     const std::string title = Expanded(step.title);
     std::string id;
     if (step.folder) {
@@ -233,36 +235,15 @@ class StepRunner {
   }
 
   Refusal Do(const DialogStep& step) {
-    using K = DialogAction::Kind;
-    UiDriver& d = host().driver();
-    const int id = step.dialogId;
     Scripted(Transcript::Queue::kDialog);
-    if (step.snapshot) {
-      Transcript& t = transcript();
-      d.Do(id, [&t](HWND window) { t.Window(window); });
-      return {};
-    }
-    switch (step.kind) {
-      case K::kClickButton: d.ClickButton(id, step.controlId); break;
-      case K::kClickRow: d.ClickRow(id, step.controlId, Wide(step.text)); break;
-      case K::kDoubleClickRow: d.DoubleClickRow(id, step.controlId, Wide(step.text)); break;
-      case K::kSelectRows: {
-        std::vector<std::u16string> rows;
-        for (const std::string& row : step.texts) rows.push_back(Wide(row));
-        d.SelectRows(id, step.controlId, std::move(rows));
-        break;
-      }
-      case K::kClickHeader: d.ClickHeader(id, step.controlId, Wide(step.text)); break;
-      case K::kClickTreeItem: d.ClickTreeItem(id, step.controlId, Wide(step.text)); break;
-      case K::kDoubleClickTreeItem: d.DoubleClickTreeItem(id, step.controlId, Wide(step.text)); break;
-      case K::kPressKey: d.PressKey(id, step.controlId, step.key); break;
-      case K::kChooseComboEntry: d.ChooseComboEntry(id, step.controlId, Wide(step.text)); break;
-      case K::kTypeText: d.TypeText(id, step.controlId, Wide(step.text)); break;
-      case K::kFocus: d.Focus(id, step.controlId); break;
-      case K::kRightClickListBoxItem: d.RightClickListBoxItem(id, step.controlId, Wide(step.text)); break;
-      case K::kClose: d.CloseWindow(id); break;
-      case K::kCustom: return "unknown dialog action";
-    }
+    DialogStep expanded = step;
+    expanded.text = Expanded(step.text);
+    for (std::string& text : expanded.texts) text = Expanded(text);
+    Transcript& t = transcript();
+    DialogStepHooks hooks;
+    hooks.snapshot = [&t](HWND window) { t.Window(window); };
+    hooks.rowsDiffer = [&t, line = line_](const std::string& why) { t.ExpectationFailed(line, why); };
+    QueueDialogStep(expanded, host().driver(), hooks);
     return {};
   }
 

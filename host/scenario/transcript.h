@@ -39,6 +39,10 @@ class Transcript {
     int line = 0;
     std::string reason;
   };
+  // An expectation checked inside a window's wait that did not hold fails its line (the first such, once).
+  void ExpectationFailed(int line, const std::string& why) {
+    if (!userFailure_) userFailure_ = UserFailure{line, why};
+  }
   // The first scripted action that could not be done, once.
   std::optional<UserFailure> TakeUserFailure();
 

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"parent_not_a_folder", "file \"a\" text/plain as a\nfile \"b\" text/plain in a\n", 2, "the name of a folder"},
         Malformed{"unknown_reference", "open \"{report}/a.pdf\"\n", 1, "{report} names nothing"},
         Malformed{"unknown_field", "file \"a\" text/plain as a\nopen \"{a.size}\"\n", 2, "fields are id, link and title"},
+        Malformed{"also_in_a_file", "file \"a\" text/plain as a\nfile \"b\" text/plain also in a\n", 2, "the name of a folder"},
+        Malformed{"also_without_in", "folder \"A\" as a\nfile \"b\" text/plain also a\n", 2, "file also: expected \"in\""},
         Malformed{"name_twice", "folder \"A\" as x\nfolder \"B\" as x\n", 2, "the name x is given already"},
         Malformed{"reserved_name", "folder \"A\" as work\n", 1, "not work, temp or profile"},
         Malformed{"start_twice", "start\nstart\n", 2, "started at line 1"},
@@ -104,6 +106,16 @@ TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
   EXPECT_EQ(line.switches[2].name, "gdlogin");
   EXPECT_EQ(line.switches[2].value, "");
   EXPECT_EQ(s.steps[5].shown, "command line CreatorGoogle={report} Name=\"Q1 report.pdf\" gdlogin");
+}
+
+TEST(ScenarioFile, AnItemMayBeFiledInFurtherFolders) {
+  ParseResult result = ParseScenario(
+      "folder \"A\" as a\nfolder \"B\" as b\nfolder \"C\" in a as c\n"
+      "file \"both.pdf\" application/pdf in a also in b also in c\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const auto& file = std::get<AddItem>(result.scenario->steps[3].action);
+  EXPECT_EQ(file.parent, "a");
+  EXPECT_EQ(file.moreParents, (std::vector<std::string>{"b", "c"}));
 }
 
 TEST(ScenarioFile, WithoutAStepThatNeedsTheModuleItStartsAtTheEnd) {
