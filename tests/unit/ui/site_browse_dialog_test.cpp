@@ -1,0 +1,88 @@
+// The browse dialog on the emulator's drive, driven by the UI driver as a person would: the list after
+// a refill, sorting by a column, entering a folder and going back through "..".
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/lifecycle/app.h"
+#include "platform/base/utf.h"
+#include "res/dialogs.h"
+#include "tests/support/in_process/emulator_linked_module_test.h"
+#include "ui/browse/browse_texts.h"
+#include "ui/browse/site_browse_dialog.h"
+
+namespace {
+
+using nf::Utf8ToUtf16;
+
+// The file list of a snapshot: its column line, then each row as its name, its size and whether it is
+// selected (dates are left out: they show in the local time zone).
+std::vector<std::string> ListLines(const std::string& snapshot) {
+  std::vector<std::string> out;
+  std::istringstream lines(snapshot);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("columns:") != std::string::npos) out.push_back(line.substr(line.find("columns:")));
+    if (line.find("    row ") != 0) continue;
+    std::vector<std::string> texts;
+    for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', line.find('"', open + 1) + 1)) {
+      texts.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+    }
+    std::string row = texts.empty() ? std::string() : texts.front();
+    if (texts.size() == 3) row += " | " + texts[2];
+    if (line.find("selected") != std::string::npos) row += " *";
+    out.push_back(row);
+  }
+  return out;
+}
+
+class SiteBrowseDialog : public nf::test::EmulatorLinkedModuleTest {
+ protected:
+  void SetUp() override {
+    EmulatorLinkedModuleTest::SetUp();
+    StartModule();
+    SignInDirectly();
+  }
+  nf::host::UiDriver& user() { return host().driver(); }
+  std::string AddFile(const std::string& parent, const std::string& title, size_t size, const std::string& date) {
+    nf::emu::FileOptions options;
+    options.modifiedDate = date;
+    return emulator_->AddFile(kUser, parent, title, "application/pdf", std::string(size, 'x'), options);
+  }
+};
+
+TEST_F(SiteBrowseDialog, ARefillShowsNameAscendingFoldersFirstAndEveryMoveRefills) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  nf::emu::FileOptions folderDate;
+  folderDate.modifiedDate = "2023-06-01T00:00:00.000Z";
+  const std::string f = emulator_->AddFolder(kUser, root, "Folder", folderDate);
+  AddFile(root, "b.pdf", 1536, "2024-01-15T10:30:00.000Z");
+  AddFile(root, "A.pdf", 0, "2024-03-01T08:00:00.000Z");
+  AddFile(f, "inner.pdf", 1, "2024-02-01T08:00:00.000Z");
+
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  std::string first, bySize, inside, back;
+  user().Snapshot(kBrowseDialogId, &first);
+  user().ClickHeader(kBrowseDialogId, kBrowseFileListId, u"Size");
+  user().Snapshot(kBrowseDialogId, &bySize);
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"Folder");
+  user().Snapshot(kBrowseDialogId, &inside);
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"..parent folder");
+  user().Snapshot(kBrowseDialogId, &back);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  using L = std::vector<std::string>;
+  EXPECT_EQ(ListLines(first), (L{R"(columns: "Name" ^ | "Date modified" | "Size")", "Folder *", "A.pdf | 0 KB",
+                                 "b.pdf | 2 KB"}));
+  EXPECT_EQ(ListLines(bySize), (L{R"(columns: "Name" | "Date modified" | "Size" ^)", "Folder *", "A.pdf | 0 KB",
+                                  "b.pdf | 2 KB"}));
+  EXPECT_EQ(ListLines(inside), (L{R"(columns: "Name" ^ | "Date modified" | "Size")", "..parent folder *",
+                                  "inner.pdf | 1 KB"}));
+  EXPECT_EQ(ListLines(back), ListLines(first));
+  EXPECT_EQ(dialog.m_state.m_folderTitle, u"My Drive");
+  EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The browse dialog: the accounts on the left, the current Drive folder on the right, sorted by a
+// column, with the ".." row leading back up. This first form lists and navigates; choosing a file is
+// left to the mode's strategy.
+#pragma once
+
+#include <string>
+
+#include "ui/browse/file_list_sort.h"
+#include "ui/browse/folder_navigation.h"
+#include "ui/plug_base_dialog.h"
+
+class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
+ public:
+  CNimbusfolioSiteBrowseDlg(const std::u16string& folderLink, const std::u16string& account, bool saveAs,
+                            CWnd* parent, bool callerMode, bool multiSelect, int handOutMode);
+  ~CNimbusfolioSiteBrowseDlg() override;
+
+  BOOL OnInitDialog() override;
+
+  // Refills the list from the listing and the ".." stack; the sort returns to Name ascending.
+  void FillFileList();
+  void SortFileList(int column, int key);
+  // A folder row (".." included) is entered; a file row is left to the strategy.
+  void OpenListRow(int row);
+
+  bool m_saveAs;
+  bool m_callerMode;
+  bool m_multiSelect;
+  int m_handOutMode;
+  // Where the dialog is: account, folder link and title, listing, cache and ".." stack.
+  BrowseFolderState m_state;
+  FileListSortState m_sortState;
+  // The file-type code of the combo's selection (0 all files).
+  int32_t m_fileTypeCode = 0;
+  std::u16string m_selectedId;
+  std::u16string m_selectedName;
+
+  CListCtrl m_fileList;
+  CComboBox m_fileTypeCombo;
+  CEdit m_fileNameEdit;
+  CTreeCtrl m_accountTree;
+
+ protected:
+  void DoDataExchange(CDataExchange* exchange) override;
+  afx_msg void OnListItemDblClick(NMHDR* header, LRESULT* result);
+  afx_msg void OnHeaderItemClick(NMHDR* header, LRESULT* result);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetupListColumns();
+  void InsertRow(const CDriveItem& item, const std::u16string& name, int image);
+  void SetSortArrow(int column, UINT arrow);
+};
