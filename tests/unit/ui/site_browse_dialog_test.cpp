@@ -85,4 +85,50 @@ TEST_F(SiteBrowseDialog, ARefillShowsNameAscendingFoldersFirstAndEveryMoveRefill
   EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
 }
 
+TEST_F(SiteBrowseDialog, DateSortsNewestFirstThenOldestFirstWithFilesFirstAndTheParentRowLeads) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  nf::emu::FileOptions folderDate;
+  folderDate.modifiedDate = "2023-06-01T00:00:00.000Z";
+  const std::string f = emulator_->AddFolder(kUser, root, "F", folderDate);
+  emulator_->AddFolder(kUser, f, "Sub", folderDate);
+  AddFile(f, "old.pdf", 10, "2020-01-01T00:00:00.000Z");
+  AddFile(f, "new.pdf", 10, "2025-01-01T00:00:00.000Z");
+  AddFile(f, "mid.pdf", 10, "2022-01-01T00:00:00.000Z");
+
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  std::string newest, oldest;
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"F");
+  user().ClickHeader(kBrowseDialogId, kBrowseFileListId, u"Date modified");
+  user().Snapshot(kBrowseDialogId, &newest);
+  user().ClickHeader(kBrowseDialogId, kBrowseFileListId, u"Date modified");
+  user().Snapshot(kBrowseDialogId, &oldest);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  using L = std::vector<std::string>;
+  EXPECT_EQ(ListLines(newest), (L{R"(columns: "Name" | "Date modified" v | "Size")", "..parent folder *", "Sub",
+                                  "new.pdf | 1 KB", "mid.pdf | 1 KB", "old.pdf | 1 KB"}));
+  EXPECT_EQ(ListLines(oldest), (L{R"(columns: "Name" | "Date modified" ^ | "Size")", "..parent folder *",
+                                  "old.pdf | 1 KB", "mid.pdf | 1 KB", "new.pdf | 1 KB", "Sub"}));
+}
+
+TEST_F(SiteBrowseDialog, InputWhileARequestOfTheDialogRunsIsIgnored) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  emulator_->AddFolder(kUser, root, "F");
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  std::string during;
+  // As when a request pumps the double click out of the queue before it returns.
+  user().Do(kBrowseDialogId, [&](HWND) { dialog.m_state.m_busy = true; });
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"F");
+  user().ClickHeader(kBrowseDialogId, kBrowseFileListId, u"Name");
+  user().Snapshot(kBrowseDialogId, &during);
+  user().Do(kBrowseDialogId, [&](HWND) { dialog.m_state.m_busy = false; });
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  EXPECT_EQ(ListLines(during), (std::vector<std::string>{R"(columns: "Name" ^ | "Date modified" | "Size")", "F *"}));
+  EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
+  EXPECT_EQ(dialog.m_state.m_folderTitle, u"My Drive");
+}
+
 }  // namespace
