@@ -1,6 +1,10 @@
 #include "ui/browse/site_browse_dialog.h"
 
 #include "core/host/ui_helpers.h"
+#include "core/stores/registry_iterator.h"
+#include "core/stores/settings_key_layout.h"
+#include "core/stores/site_registry.h"
+#include "platform/base/utf.h"
 #include "res/dialogs.h"
 #include "res/string_ids.h"
 #include "ui/browse/browse_texts.h"
@@ -25,6 +29,7 @@ int CompareRows(LPARAM a, LPARAM b, LPARAM compare) {
 BEGIN_MESSAGE_MAP(CNimbusfolioSiteBrowseDlg, CPlugBaseDialog)
   ON_NOTIFY(NM_DBLCLK, kBrowseFileListId, &CNimbusfolioSiteBrowseDlg::OnListItemDblClick)
   ON_NOTIFY(HDN_ITEMCLICKW, 0, &CNimbusfolioSiteBrowseDlg::OnHeaderItemClick)
+  ON_NOTIFY(NM_CLICK, kBrowseAccountTreeId, &CNimbusfolioSiteBrowseDlg::OnAccountTreeClick)
 END_MESSAGE_MAP()
 
 CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folderLink, const std::u16string& account,
@@ -51,6 +56,8 @@ void CNimbusfolioSiteBrowseDlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CNimbusfolioSiteBrowseDlg::OnInitDialog() {
   CPlugBaseDialog::OnInitDialog();
+  FillAccountTree();
+  m_accountTree.ModifyStyle(0, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_FULLROWSELECT);
   if (m_saveAs) m_multiSelect = false;
   if (!m_multiSelect) m_fileList.ModifyStyle(0, LVS_SINGLESEL);
   SetupListColumns();
@@ -58,6 +65,53 @@ BOOL CNimbusfolioSiteBrowseDlg::OnInitDialog() {
   m_selectedName.clear();
   FillFileList();
   return TRUE;
+}
+
+HTREEITEM CNimbusfolioSiteBrowseDlg::InsertTreeItem(const std::u16string& text, HTREEITEM parent,
+                                                    SiteTreeItemData data) {
+  m_treeItemData.push_back(std::make_unique<SiteTreeItemData>(std::move(data)));
+  HTREEITEM item = m_accountTree.InsertItem(text.c_str(), 0, 0, parent, TVI_LAST);
+  m_accountTree.SetItemData(item, reinterpret_cast<DWORD_PTR>(m_treeItemData.back().get()));
+  return item;
+}
+
+void CNimbusfolioSiteBrowseDlg::FillAccountTree() {
+  const std::u16string rootText = LocalizedString(kMsgGoogleDrive);
+  HTREEITEM root = InsertTreeItem(rootText, TVI_ROOT, {SiteTreeItemData::kRoot, u"", rootText});
+  CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();
+  registry.m_serviceName = SettingsKeyLayout::kGoogleService;
+  const std::shared_ptr<CRegistryIterator> accounts = registry.m_googleIterator;
+  if (!accounts) return;
+  for (accounts->First(); !accounts->AtEnd(); accounts->Next()) {
+    const std::u16string account = accounts->CurrentKey();
+    const std::u16string link = AccountRootLink() + u" " + registry.GetSiteData(account);
+    HTREEITEM item = InsertTreeItem(account, root, {SiteTreeItemData::kAccount, link, account});
+    if (nf::EqualsIgnoreCase(account, m_state.m_account)) m_accountTree.SelectItem(item);
+  }
+  m_accountTree.Expand(root, TVE_EXPAND);
+}
+
+void CNimbusfolioSiteBrowseDlg::OnAccountTreeClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (m_state.m_busy) return;
+  CPoint point;
+  GetCursorPos(&point);
+  m_accountTree.ScreenToClient(&point);
+  HTREEITEM hit = m_accountTree.HitTest(point);
+  if (!hit) return;
+  if (hit != m_accountTree.GetSelectedItem()) m_accountTree.SelectItem(hit);
+  const auto* data = reinterpret_cast<const SiteTreeItemData*>(m_accountTree.GetItemData(hit));
+  if (!data || data->m_kind != SiteTreeItemData::kAccount) {
+    Invalidate();
+    return;
+  }
+  if (nf::EqualsIgnoreCase(data->m_text, m_state.m_account)) return;
+  // A failed switch leaves the dialog on the account and folder it showed.
+  if (!SwitchAccount(m_state, data->m_text, data->m_link, false)) return;
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(TRUE);
+  m_selectedId.clear();
+  m_selectedName.clear();
+  FillFileList();
 }
 
 void CNimbusfolioSiteBrowseDlg::SetupListColumns() {

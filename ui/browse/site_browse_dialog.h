@@ -3,11 +3,23 @@
 // left to the mode's strategy.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/browse/file_list_sort.h"
 #include "ui/browse/folder_navigation.h"
 #include "ui/plug_base_dialog.h"
+
+// The data of one tree item: the root (kind 0) or an account (kind 2). An account's link carries its
+// refresh token after the blank; it is read only to switch account, never shown.
+struct SiteTreeItemData {
+  static constexpr int kRoot = 0;
+  static constexpr int kAccount = 2;
+  int m_kind = kRoot;
+  std::u16string m_link;
+  std::u16string m_text;
+};
 
 class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
  public:
@@ -39,16 +51,21 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   CComboBox m_fileTypeCombo;
   CEdit m_fileNameEdit;
   CTreeCtrl m_accountTree;
+  std::vector<std::unique_ptr<SiteTreeItemData>> m_treeItemData;
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
   afx_msg void OnListItemDblClick(NMHDR* header, LRESULT* result);
   afx_msg void OnHeaderItemClick(NMHDR* header, LRESULT* result);
+  afx_msg void OnAccountTreeClick(NMHDR* header, LRESULT* result);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   void SetupListColumns();
+  // The root "Google Drive" and the stored accounts, oldest first; the current account selected.
+  void FillAccountTree();
+  HTREEITEM InsertTreeItem(const std::u16string& text, HTREEITEM parent, SiteTreeItemData data);
   void InsertRow(const CDriveItem& item, const std::u16string& name, int image);
   void SetSortArrow(int column, UINT arrow);
 };

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/lifecycle/app.h"
+#include "core/lifecycle/plugin_state.h"
+#include "core/stores/settings_key_layout.h"
+#include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
 #include "res/dialogs.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
@@ -129,6 +132,46 @@ TEST_F(SiteBrowseDialog, InputWhileARequestOfTheDialogRunsIsIgnored) {
   EXPECT_EQ(ListLines(during), (std::vector<std::string>{R"(columns: "Name" ^ | "Date modified" | "Size")", "F *"}));
   EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
   EXPECT_EQ(dialog.m_state.m_folderTitle, u"My Drive");
+}
+
+TEST_F(SiteBrowseDialog, AClickOnAnotherAccountListsItsRootAndTheTreeNeverShowsTheToken) {
+  const char* other = "bob@example.com";
+  emulator_->AddUser(other, "Bob Example");
+  emulator_->AddFile(other, emulator_->RootFolderId(other), "bob.pdf", "application/pdf", "x");
+  const std::string f = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "F");
+  CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();
+  registry.m_serviceName = SettingsKeyLayout::kGoogleService;
+  std::vector<std::string> refreshTokens;
+  for (const char* email : {kUser, other}) {
+    refreshTokens.push_back(emulator_->IssueTokens(email, ClientId()).refreshToken);
+    ASSERT_TRUE(registry.AddSite(Utf8ToUtf16(email), Utf8ToUtf16(refreshTokens.back())));
+  }
+
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  std::string before, same, switched;
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"F");
+  user().Snapshot(kBrowseDialogId, &before);
+  user().ClickTreeItem(kBrowseDialogId, kBrowseAccountTreeId, Utf8ToUtf16(kUser));
+  user().Snapshot(kBrowseDialogId, &same);
+  user().ClickTreeItem(kBrowseDialogId, kBrowseAccountTreeId, Utf8ToUtf16(other));
+  user().Snapshot(kBrowseDialogId, &switched);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+
+  EXPECT_NE(before.find("\"Google Drive\""), std::string::npos) << before;
+  EXPECT_NE(before.find("\"ann@example.com\""), std::string::npos) << before;
+  for (const std::string& token : refreshTokens) {
+    EXPECT_EQ(before.find(token), std::string::npos);
+    EXPECT_EQ(switched.find(token), std::string::npos);
+  }
+  // The current account's item does nothing on a click.
+  EXPECT_EQ(ListLines(same), ListLines(before));
+  EXPECT_EQ(ListLines(switched), (std::vector<std::string>{R"(columns: "Name" ^ | "Date modified" | "Size")",
+                                                           "bob.pdf | 1 KB *"}));
+  EXPECT_EQ(dialog.m_state.m_account, Utf8ToUtf16(other));
+  EXPECT_EQ(GetPlugInState().m_pickerAccount, Utf8ToUtf16(other));
+  EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
 }
 
 }  // namespace
