@@ -8,6 +8,7 @@
 #include "core/lifecycle/app.h"
 #include "core/lifecycle/plugin_state.h"
 #include "platform/base/utf.h"
+#include "platform/win32/ui_driver.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
 #include "tests/support/message_boxes.h"
 #include "ui/browse/browse_texts.h"
@@ -51,6 +52,11 @@ class FolderNavigation : public nf::test::EmulatorLinkedModuleTest {
 
   std::u16string AccountLinkText(const std::string& email) {
     return AccountRootLink() + u" " + Utf8ToUtf16(emulator_->IssueTokens(email, ClientId()).refreshToken);
+  }
+
+  void TearDown() override {
+    EXPECT_TRUE(nf::UnattendedCloses().empty()) << "a message box nobody answered";
+    EmulatorLinkedModuleTest::TearDown();
   }
 
   BrowseFolderState state_;
@@ -103,7 +109,9 @@ TEST_F(FolderNavigation, AFailedListingKeepsTheCurrentFolderAndNoCacheEntry) {
   ASSERT_TRUE(ListFolder(state_, AccountRootLink(), u"My Drive", true));
   const auto listing = state_.m_listing;
   emulator_->FailWithStatus({"GET", "/drive/v2/files/"}, 500, "Internal Server Error", 1);
+  host().driver().AnswerMessageBox(IDOK);
   EXPECT_FALSE(ListFolder(state_, Link(folder), u"Many", true));
+  EXPECT_EQ(nf::test::MessageBoxCount(host()), 1u);
   EXPECT_EQ(state_.m_folderTitle, u"My Drive");
   EXPECT_EQ(state_.m_folderLink, AccountRootLink());
   EXPECT_EQ(state_.m_listing.size(), listing.size());
@@ -139,6 +147,7 @@ TEST_F(FolderNavigation, ATrashedFolderShowsTheDeletedMessage) {
   trashed.trashed = true;
   const std::string folder = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "Old", trashed);
   CDriveItem item;
+  host().driver().AnswerMessageBox(IDOK);
   EXPECT_EQ(ReadFolderItem(Link(folder), item), FolderItemResult::kDeleted);
   ASSERT_EQ(nf::test::MessageBoxCount(host()), 1u);
   EXPECT_EQ(nf::test::MessageBoxText(host(), 0), "This folder has been deleted.");
@@ -152,7 +161,8 @@ TEST_F(FolderNavigation, AnAccountSwitchCommitsNothingWhenTheRefreshOrTheRootReq
   GetPlugInState().m_pickerAccount = Utf8ToUtf16(kUser);
   const std::u16string tokenBefore = theApp.m_tokens.m_accessToken;
 
-  // A refused refresh token changes nothing.
+  // A refused refresh token changes nothing; the token request tells the user.
+  host().driver().AnswerMessageBox(IDOK);
   EXPECT_FALSE(SwitchAccount(state_, Utf8ToUtf16(kOther), AccountRootLink() + u" not-a-token", false));
   EXPECT_EQ(state_.m_account, Utf8ToUtf16(kUser));
   EXPECT_EQ(GetPlugInState().m_pickerAccount, Utf8ToUtf16(kUser));
