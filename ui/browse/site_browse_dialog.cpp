@@ -114,6 +114,32 @@ void CNimbusfolioSiteBrowseDlg::OnAccountTreeClick(NMHDR*, LRESULT* result) {
   FillFileList();
 }
 
+BOOL CNimbusfolioSiteBrowseDlg::PreTranslateMessage(MSG* msg) {
+  if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CPlugBaseDialog::PreTranslateMessage(msg);
+  if (msg->hwnd == m_fileList.m_hWnd) return TRUE;  // the mode's strategy confirms; none is set yet
+  if (msg->hwnd == m_accountTree.m_hWnd && ::GetFocus() == m_accountTree.m_hWnd) {
+    if (!m_state.m_busy) EnterOnAccountTree();
+    return TRUE;
+  }
+  return CPlugBaseDialog::PreTranslateMessage(msg);
+}
+
+void CNimbusfolioSiteBrowseDlg::EnterOnAccountTree() {
+  HTREEITEM selected = m_accountTree.GetSelectedItem();
+  if (!selected) return;
+  const auto* data = reinterpret_cast<const SiteTreeItemData*>(m_accountTree.GetItemData(selected));
+  if (!data || data->m_kind != SiteTreeItemData::kAccount) {
+    Invalidate();
+    return;
+  }
+  // Unlike a click, Enter on the current account lists its root again, from the cache when it can.
+  if (!SwitchAccount(m_state, data->m_text, data->m_link, true)) return;
+  if (CWnd* ok = GetDlgItem(IDOK)) ok->EnableWindow(TRUE);
+  m_selectedId.clear();
+  m_selectedName.clear();
+  FillFileList();
+}
+
 void CNimbusfolioSiteBrowseDlg::SetupListColumns() {
   m_fileList.SetExtendedStyle(m_fileList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   CRect rect;

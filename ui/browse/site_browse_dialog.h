@@ -28,6 +28,8 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   ~CNimbusfolioSiteBrowseDlg() override;
 
   BOOL OnInitDialog() override;
+  // Enter in the list confirms; Enter on an account of the tree lists that account's root again.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // Refills the list from the listing and the ".." stack; the sort returns to Name ascending.
   void FillFileList();
@@ -65,6 +67,7 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   void SetupListColumns();
   // The root "Google Drive" and the stored accounts, oldest first; the current account selected.
   void FillAccountTree();
+  void EnterOnAccountTree();
   HTREEITEM InsertTreeItem(const std::u16string& text, HTREEITEM parent, SiteTreeItemData data);
   void InsertRow(const CDriveItem& item, const std::u16string& name, int image);
   void SetSortArrow(int column, UINT arrow);

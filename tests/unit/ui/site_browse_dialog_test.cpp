@@ -174,4 +174,29 @@ TEST_F(SiteBrowseDialog, AClickOnAnotherAccountListsItsRootAndTheTreeNeverShowsT
   EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
 }
 
+TEST_F(SiteBrowseDialog, EnterOnTheCurrentAccountListsItsRootAgainWhereAClickDoesNothing) {
+  const std::string f = emulator_->AddFolder(kUser, emulator_->RootFolderId(kUser), "F");
+  emulator_->AddFile(kUser, f, "in.pdf", "application/pdf", "x");
+  CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();
+  registry.m_serviceName = SettingsKeyLayout::kGoogleService;
+  ASSERT_TRUE(registry.AddSite(Utf8ToUtf16(kUser), Utf8ToUtf16(emulator_->IssueTokens(kUser, ClientId()).refreshToken)));
+
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  std::string afterClick, afterEnter;
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"F");
+  user().ClickTreeItem(kBrowseDialogId, kBrowseAccountTreeId, Utf8ToUtf16(kUser));
+  user().Snapshot(kBrowseDialogId, &afterClick);
+  user().Focus(kBrowseDialogId, kBrowseAccountTreeId);
+  user().PressKey(kBrowseDialogId, kBrowseAccountTreeId, VK_RETURN);
+  user().Snapshot(kBrowseDialogId, &afterEnter);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  using L = std::vector<std::string>;
+  EXPECT_EQ(ListLines(afterClick), (L{R"(columns: "Name" ^ | "Date modified" | "Size")", "..parent folder *",
+                                      "in.pdf | 1 KB"}));
+  EXPECT_EQ(ListLines(afterEnter), (L{R"(columns: "Name" ^ | "Date modified" | "Size")", "F *"}));
+  EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
+}
+
 }  // namespace
