@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CNimbusfolioSiteBrowseDlg, CPlugBaseDialog)
   ON_NOTIFY(NM_DBLCLK, kBrowseFileListId, &CNimbusfolioSiteBrowseDlg::OnListItemDblClick)
   ON_NOTIFY(HDN_ITEMCLICKW, 0, &CNimbusfolioSiteBrowseDlg::OnHeaderItemClick)
   ON_NOTIFY(NM_CLICK, kBrowseAccountTreeId, &CNimbusfolioSiteBrowseDlg::OnAccountTreeClick)
+  ON_CBN_SELCHANGE(kBrowseFileTypeComboId, &CNimbusfolioSiteBrowseDlg::OnFileTypeChange)
 END_MESSAGE_MAP()
 
 CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folderLink, const std::u16string& account,
@@ -140,6 +141,16 @@ void CNimbusfolioSiteBrowseDlg::EnterOnAccountTree() {
   FillFileList();
 }
 
+void CNimbusfolioSiteBrowseDlg::OnFileTypeChange() {
+  if (m_state.m_busy) return;
+  const int index = m_fileTypeCombo.GetCurSel();
+  if (index < 0) return;
+  // An entry without item data stands for its position.
+  const auto data = static_cast<int32_t>(m_fileTypeCombo.GetItemData(index));
+  m_fileTypeCode = data != 0 ? data : index;
+  FillFileList();
+}
+
 void CNimbusfolioSiteBrowseDlg::SetupListColumns() {
   m_fileList.SetExtendedStyle(m_fileList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   CRect rect;
@@ -162,7 +173,7 @@ void CNimbusfolioSiteBrowseDlg::FillFileList() {
   if (!m_state.m_parentStack.empty()) {
     InsertRow(m_state.m_parentStack.back(), LocalizedString(kMsgParentFolder), kImageParent);
   }
-  // Codes outside the table list every file rather than read past it.
+  // A code outside 1..16 lists no file and never indexes the table.
   const std::optional<int32_t> wanted = m_fileTypeCode != 0 ? FilterCodeItemType(m_fileTypeCode) : std::nullopt;
   for (const auto& [id, item] : m_state.m_listing) {
     if (item.m_isFolder) {

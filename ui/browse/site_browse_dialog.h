@@ -60,6 +60,7 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   afx_msg void OnListItemDblClick(NMHDR* header, LRESULT* result);
   afx_msg void OnHeaderItemClick(NMHDR* header, LRESULT* result);
   afx_msg void OnAccountTreeClick(NMHDR* header, LRESULT* result);
+  afx_msg void OnFileTypeChange();
 
   DECLARE_MESSAGE_MAP()
 

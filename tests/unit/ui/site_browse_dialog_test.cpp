@@ -199,4 +199,36 @@ TEST_F(SiteBrowseDialog, EnterOnTheCurrentAccountListsItsRootAgainWhereAClickDoe
   EXPECT_TRUE(dialog.m_state.m_parentStack.empty());
 }
 
+TEST_F(SiteBrowseDialog, AFileTypeListsOnlyItsItemTypeAndCodesPastTheTableListNoFile) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  emulator_->AddFolder(kUser, root, "Dir");
+  emulator_->AddFile(kUser, root, "a.pdf", "application/pdf", "x");
+  emulator_->AddFile(kUser, root, "Budget", "application/vnd.google-apps.document", "");
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), true, nullptr, false, true, 1);
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  std::string all, pdf, beyond;
+  bool singleSelection = false;
+  // The entries a mode's strategy would add: all files, PDF (code 10), and a code no type has.
+  user().Do(kBrowseDialogId, [&](HWND) {
+    singleSelection = (dialog.m_fileList.GetStyle() & LVS_SINGLESEL) != 0;
+    dialog.m_fileTypeCombo.AddString(u"All");
+    dialog.m_fileTypeCombo.SetItemData(dialog.m_fileTypeCombo.AddString(u"PDF"), 10);
+    dialog.m_fileTypeCombo.SetItemData(dialog.m_fileTypeCombo.AddString(u"Other"), 40);
+  });
+  user().Snapshot(kBrowseDialogId, &all);
+  user().ChooseComboEntry(kBrowseDialogId, kBrowseFileTypeComboId, u"PDF");
+  user().Snapshot(kBrowseDialogId, &pdf);
+  user().ChooseComboEntry(kBrowseDialogId, kBrowseFileTypeComboId, u"Other");
+  user().Snapshot(kBrowseDialogId, &beyond);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  using L = std::vector<std::string>;
+  const std::string columns = R"(columns: "Name" ^ | "Date modified" | "Size")";
+  // Save As allows one selected row even when several were asked for.
+  EXPECT_TRUE(singleSelection);
+  EXPECT_EQ(ListLines(all), (L{columns, "Dir *", "a.pdf | 1 KB", "Budget.gdoc | 0 KB"}));
+  EXPECT_EQ(ListLines(pdf), (L{columns, "Dir *", "a.pdf | 1 KB"}));
+  EXPECT_EQ(ListLines(beyond), (L{columns, "Dir *"}));
+}
+
 }  // namespace
