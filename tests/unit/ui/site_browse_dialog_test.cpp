@@ -11,8 +11,11 @@
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
+#include "platform/win32/ui_driver.h"
 #include "res/dialogs.h"
 #include "tests/support/in_process/emulator_linked_module_test.h"
+#include "tests/support/message_boxes.h"
+#include "ui/browse/browse_site.h"
 #include "ui/browse/browse_texts.h"
 #include "ui/browse/site_browse_dialog.h"
 
@@ -229,6 +232,29 @@ TEST_F(SiteBrowseDialog, AFileTypeListsOnlyItsItemTypeAndCodesPastTheTableListNo
   EXPECT_EQ(ListLines(all), (L{columns, "Dir *", "a.pdf | 1 KB", "Budget.gdoc | 0 KB"}));
   EXPECT_EQ(ListLines(pdf), (L{columns, "Dir *", "a.pdf | 1 KB"}));
   EXPECT_EQ(ListLines(beyond), (L{columns, "Dir *"}));
+}
+
+TEST_F(SiteBrowseDialog, BrowseSiteShowsTheFolderButATrashedOneGivesMessage1040AndNoDialog) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  const std::string work = emulator_->AddFolder(kUser, root, "Work");
+  emulator_->AddFile(kUser, work, "plan.pdf", "application/pdf", "x");
+  nf::emu::FileOptions trashed;
+  trashed.trashed = true;
+  const std::string old = emulator_->AddFolder(kUser, root, "Old", trashed);
+  const std::u16string token = Utf8ToUtf16(emulator_->IssueTokens(kUser, ClientId()).refreshToken);
+
+  std::string shown;
+  user().Snapshot(kBrowseDialogId, &shown);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  EXPECT_TRUE(BrowseSite(Utf8ToUtf16(kUser), DriveFilesPrefix() + Utf8ToUtf16(work) + u" " + token, false, false, true, 1));
+  EXPECT_EQ(ListLines(shown), (std::vector<std::string>{R"(columns: "Name" ^ | "Date modified" | "Size")",
+                                                        "plan.pdf | 1 KB *"}));
+
+  user().AnswerMessageBox(IDOK);
+  EXPECT_FALSE(BrowseSite(Utf8ToUtf16(kUser), DriveFilesPrefix() + Utf8ToUtf16(old) + u" " + token, false, false, true, 1));
+  ASSERT_EQ(nf::test::MessageBoxCount(host()), 1u);
+  EXPECT_EQ(nf::test::MessageBoxText(host(), 0), "This folder has been deleted.");
+  EXPECT_TRUE(nf::UnattendedCloses().empty());
 }
 
 }  // namespace
