@@ -17,6 +17,7 @@
 #include "tests/support/message_boxes.h"
 #include "ui/browse/browse_site.h"
 #include "ui/browse/browse_texts.h"
+#include "ui/browse/dialog_layout.h"
 #include "ui/browse/site_browse_dialog.h"
 
 namespace {
@@ -255,6 +256,26 @@ TEST_F(SiteBrowseDialog, BrowseSiteShowsTheFolderButATrashedOneGivesMessage1040A
   ASSERT_EQ(nf::test::MessageBoxCount(host()), 1u);
   EXPECT_EQ(nf::test::MessageBoxText(host(), 0), "This folder has been deleted.");
   EXPECT_TRUE(nf::UnattendedCloses().empty());
+}
+
+TEST_F(SiteBrowseDialog, MoveControlUpKeepsTheSizeAndIgnoresAMissingControl) {
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  CRect before, after;
+  user().Do(kBrowseDialogId, [&](HWND) {
+    CWnd* ok = dialog.GetDlgItem(IDOK);
+    ok->GetWindowRect(&before);
+    dialog.ScreenToClient(&before);
+    MoveControlUp(dialog, IDOK, 17);
+    MoveControlUp(dialog, 4242, 17);
+    ok->GetWindowRect(&after);
+    dialog.ScreenToClient(&after);
+  });
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  EXPECT_EQ(after.top, before.top - 17);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.Width(), before.Width());
+  EXPECT_EQ(after.Height(), before.Height());
 }
 
 }  // namespace
