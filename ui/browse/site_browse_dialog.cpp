@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CNimbusfolioSiteBrowseDlg, CPlugBaseDialog)
   ON_NOTIFY(HDN_ITEMCLICKW, 0, &CNimbusfolioSiteBrowseDlg::OnHeaderItemClick)
   ON_NOTIFY(NM_CLICK, kBrowseAccountTreeId, &CNimbusfolioSiteBrowseDlg::OnAccountTreeClick)
   ON_CBN_SELCHANGE(kBrowseFileTypeComboId, &CNimbusfolioSiteBrowseDlg::OnFileTypeChange)
+  ON_BN_CLICKED(IDOK, &CNimbusfolioSiteBrowseDlg::OnOkClicked)
 END_MESSAGE_MAP()
 
 CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folderLink, const std::u16string& account,
@@ -44,6 +45,7 @@ CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folde
   m_dialogId = kBrowseDialogId;
   m_state.m_folderLink = folderLink;
   m_state.m_account = account;
+  m_strategy = std::make_shared<CBrowseGoogleSiteStrategy>(*this);
 }
 
 CNimbusfolioSiteBrowseDlg::~CNimbusfolioSiteBrowseDlg() = default;
@@ -117,7 +119,10 @@ void CNimbusfolioSiteBrowseDlg::OnAccountTreeClick(NMHDR*, LRESULT* result) {
 
 BOOL CNimbusfolioSiteBrowseDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CPlugBaseDialog::PreTranslateMessage(msg);
-  if (msg->hwnd == m_fileList.m_hWnd) return TRUE;  // the mode's strategy confirms; none is set yet
+  if (msg->hwnd == m_fileList.m_hWnd) {
+    if (!m_state.m_busy) m_strategy->OnConfirm();
+    return TRUE;
+  }
   if (msg->hwnd == m_accountTree.m_hWnd && ::GetFocus() == m_accountTree.m_hWnd) {
     if (!m_state.m_busy) EnterOnAccountTree();
     return TRUE;
@@ -149,6 +154,10 @@ void CNimbusfolioSiteBrowseDlg::OnFileTypeChange() {
   const auto data = static_cast<int32_t>(m_fileTypeCombo.GetItemData(index));
   m_fileTypeCode = data != 0 ? data : index;
   FillFileList();
+}
+
+void CNimbusfolioSiteBrowseDlg::OnOkClicked() {
+  if (!m_state.m_busy) m_strategy->OnConfirm();
 }
 
 void CNimbusfolioSiteBrowseDlg::SetupListColumns() {
@@ -209,7 +218,16 @@ void CNimbusfolioSiteBrowseDlg::SortFileList(int column, int key) {
 
 void CNimbusfolioSiteBrowseDlg::OpenListRow(int row) {
   const auto* item = reinterpret_cast<const CDriveItem*>(m_fileList.GetItemData(row));
-  if (!item || !item->m_isFolder) return;
+  if (!item) return;
+  if (!item->m_isFolder) {
+    if (item->m_openable || m_callerMode) {
+      m_strategy->OnItemChosen(*item, m_state.m_folderTitle, m_state.m_folderLink, 0);
+      return;
+    }
+    ShowMessageBox(LocalizedString(kMsgNotPdfFile), MB_ICONINFORMATION, m_hWnd);
+    m_fileList.SetFocus();
+    return;
+  }
   const bool parentRow = row == 0 && !m_state.m_parentStack.empty();
   if (!EnterFolder(m_state, *item, parentRow)) {
     EndDialog(3);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/browse/browse_strategy.h"
 #include "ui/browse/file_list_sort.h"
 #include "ui/browse/folder_navigation.h"
 #include "ui/plug_base_dialog.h"
@@ -54,6 +55,7 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   CEdit m_fileNameEdit;
   CTreeCtrl m_accountTree;
   std::vector<std::unique_ptr<SiteTreeItemData>> m_treeItemData;
+  std::shared_ptr<CBrowseGoogleSiteStrategy> m_strategy;
 
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
@@ -61,6 +63,7 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   afx_msg void OnHeaderItemClick(NMHDR* header, LRESULT* result);
   afx_msg void OnAccountTreeClick(NMHDR* header, LRESULT* result);
   afx_msg void OnFileTypeChange();
+  afx_msg void OnOkClicked();
 
   DECLARE_MESSAGE_MAP()
 

@@ -278,4 +278,35 @@ TEST_F(SiteBrowseDialog, MoveControlUpKeepsTheSizeAndIgnoresAMissingControl) {
   EXPECT_EQ(after.Height(), before.Height());
 }
 
+// Records what the dialog hands its mode's strategy.
+class RecordingStrategy : public CBrowseGoogleSiteStrategy {
+ public:
+  using CBrowseGoogleSiteStrategy::CBrowseGoogleSiteStrategy;
+  void OnConfirm() override { events.push_back("confirm"); }
+  void OnItemChosen(const CDriveItem& item, std::u16string folderTitle, std::u16string, int) override {
+    events.push_back("chosen " + nf::Utf16ToUtf8(item.m_title) + " in " + nf::Utf16ToUtf8(folderTitle));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(SiteBrowseDialog, AFileRowGoesToTheStrategyAndAFileTheHostCannotOpenIsTold) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  emulator_->AddFile(kUser, root, "a.pdf", "application/pdf", "x");
+  emulator_->AddFile(kUser, root, "bundle.zip", "application/zip", "x");
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  auto strategy = std::make_shared<RecordingStrategy>(dialog);
+  dialog.m_strategy = strategy;
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"a.pdf");
+  user().AnswerMessageBox(IDOK);
+  user().DoubleClickRow(kBrowseDialogId, kBrowseFileListId, u"bundle.zip");
+  user().PressKey(kBrowseDialogId, kBrowseFileListId, VK_RETURN);
+  user().ClickButton(kBrowseDialogId, IDOK);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  EXPECT_EQ(strategy->events, (std::vector<std::string>{"chosen a.pdf in My Drive", "confirm", "confirm"}));
+  ASSERT_EQ(nf::test::MessageBoxCount(host()), 1u);
+  EXPECT_EQ(nf::test::MessageBoxText(host(), 0), "This file could not be opened as it is not a pdf file.");
+}
+
 }  // namespace
