@@ -28,6 +28,7 @@ int CompareRows(LPARAM a, LPARAM b, LPARAM compare) {
 
 BEGIN_MESSAGE_MAP(CNimbusfolioSiteBrowseDlg, CPlugBaseDialog)
   ON_NOTIFY(NM_DBLCLK, kBrowseFileListId, &CNimbusfolioSiteBrowseDlg::OnListItemDblClick)
+  ON_NOTIFY(NM_CLICK, kBrowseFileListId, &CNimbusfolioSiteBrowseDlg::OnListItemClick)
   ON_NOTIFY(HDN_ITEMCLICKW, 0, &CNimbusfolioSiteBrowseDlg::OnHeaderItemClick)
   ON_NOTIFY(NM_CLICK, kBrowseAccountTreeId, &CNimbusfolioSiteBrowseDlg::OnAccountTreeClick)
   ON_CBN_SELCHANGE(kBrowseFileTypeComboId, &CNimbusfolioSiteBrowseDlg::OnFileTypeChange)
@@ -244,6 +245,35 @@ void CNimbusfolioSiteBrowseDlg::OnListItemDblClick(NMHDR* header, LRESULT* resul
   if (m_state.m_busy) return;
   const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
   if (row != -1) OpenListRow(row);
+}
+
+void CNimbusfolioSiteBrowseDlg::OnListItemClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  if (m_state.m_busy) return;
+  const int row = reinterpret_cast<NMITEMACTIVATE*>(header)->iItem;
+  if (row == -1) return;
+  const auto* item = reinterpret_cast<const CDriveItem*>(m_fileList.GetItemData(row));
+  if (item && item->m_openable) m_strategy->OnItemSelected(*item);
+}
+
+void CNimbusfolioSiteBrowseDlg::OpenSelectedRows() {
+  std::vector<int> rows;
+  int folders = 0, files = 0;
+  POSITION position = m_fileList.GetFirstSelectedItemPosition();
+  while (position) {
+    const int row = m_fileList.GetNextSelectedItem(position);
+    const auto* item = reinterpret_cast<const CDriveItem*>(m_fileList.GetItemData(row));
+    if (!item) continue;
+    rows.push_back(row);
+    ++(item->m_isFolder ? folders : files);
+  }
+  if (folders > 0 && files > 0) {
+    m_fileList.SetFocus();
+  } else if (folders > 0) {
+    OpenListRow(rows.front());
+  } else {
+    for (int row : rows) OpenListRow(row);
+  }
 }
 
 void CNimbusfolioSiteBrowseDlg::OnHeaderItemClick(NMHDR* header, LRESULT* result) {

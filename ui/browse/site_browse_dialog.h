@@ -37,6 +37,9 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   void SortFileList(int column, int key);
   // A folder row (".." included) is entered; a file row is left to the strategy.
   void OpenListRow(int row);
+  // Several selected rows: folders only open the first, files only open each in turn, a mix only
+  // focuses the list.
+  void OpenSelectedRows();
 
   bool m_saveAs;
   bool m_callerMode;
@@ -60,6 +63,7 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
   afx_msg void OnListItemDblClick(NMHDR* header, LRESULT* result);
+  afx_msg void OnListItemClick(NMHDR* header, LRESULT* result);
   afx_msg void OnHeaderItemClick(NMHDR* header, LRESULT* result);
   afx_msg void OnAccountTreeClick(NMHDR* header, LRESULT* result);
   afx_msg void OnFileTypeChange();

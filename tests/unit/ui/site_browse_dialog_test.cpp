@@ -282,7 +282,12 @@ TEST_F(SiteBrowseDialog, MoveControlUpKeepsTheSizeAndIgnoresAMissingControl) {
 class RecordingStrategy : public CBrowseGoogleSiteStrategy {
  public:
   using CBrowseGoogleSiteStrategy::CBrowseGoogleSiteStrategy;
-  void OnConfirm() override { events.push_back("confirm"); }
+  void OnConfirm() override {
+    events.push_back("confirm");
+    if (openSelected) m_dialog.OpenSelectedRows();
+  }
+  void OnItemSelected(const CDriveItem& item) override { events.push_back("selected " + nf::Utf16ToUtf8(item.m_title)); }
+  bool openSelected = false;
   void OnItemChosen(const CDriveItem& item, std::u16string folderTitle, std::u16string, int) override {
     events.push_back("chosen " + nf::Utf16ToUtf8(item.m_title) + " in " + nf::Utf16ToUtf8(folderTitle));
   }
@@ -304,9 +309,40 @@ TEST_F(SiteBrowseDialog, AFileRowGoesToTheStrategyAndAFileTheHostCannotOpenIsTol
   user().ClickButton(kBrowseDialogId, IDOK);
   user().ClickButton(kBrowseDialogId, IDCANCEL);
   (void)dialog.DoModal();
-  EXPECT_EQ(strategy->events, (std::vector<std::string>{"chosen a.pdf in My Drive", "confirm", "confirm"}));
+  // A double click clicks first.
+  EXPECT_EQ(strategy->events,
+            (std::vector<std::string>{"selected a.pdf", "chosen a.pdf in My Drive", "confirm", "confirm"}));
   ASSERT_EQ(nf::test::MessageBoxCount(host()), 1u);
   EXPECT_EQ(nf::test::MessageBoxText(host(), 0), "This file could not be opened as it is not a pdf file.");
+}
+
+TEST_F(SiteBrowseDialog, SelectedRowsOpenAsTheirKindsAllow) {
+  const std::string root = emulator_->RootFolderId(kUser);
+  emulator_->AddFolder(kUser, root, "D1");
+  emulator_->AddFolder(kUser, root, "D2");
+  emulator_->AddFile(kUser, root, "a.pdf", "application/pdf", "x");
+  emulator_->AddFile(kUser, root, "b.pdf", "application/pdf", "x");
+  CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+  auto strategy = std::make_shared<RecordingStrategy>(dialog);
+  strategy->openSelected = true;
+  dialog.m_strategy = strategy;
+  ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
+  user().ClickRow(kBrowseDialogId, kBrowseFileListId, u"a.pdf");
+  user().SelectRows(kBrowseDialogId, kBrowseFileListId, {u"a.pdf", u"b.pdf"});
+  user().ClickButton(kBrowseDialogId, IDOK);
+  user().SelectRows(kBrowseDialogId, kBrowseFileListId, {u"D1", u"a.pdf"});
+  user().ClickButton(kBrowseDialogId, IDOK);
+  user().SelectRows(kBrowseDialogId, kBrowseFileListId, {u"D2", u"D1"});
+  user().ClickButton(kBrowseDialogId, IDOK);
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  (void)dialog.DoModal();
+  // Selecting clicks each row; a click on an openable file tells the strategy.
+  EXPECT_EQ(strategy->events,
+            (std::vector<std::string>{"selected a.pdf", "selected a.pdf", "selected b.pdf", "confirm",
+                                      "chosen a.pdf in My Drive", "chosen b.pdf in My Drive", "selected a.pdf",
+                                      "confirm", "confirm"}));
+  // Two folders: only the first from the top was entered.
+  EXPECT_EQ(dialog.m_state.m_folderTitle, u"D1");
 }
 
 }  // namespace
