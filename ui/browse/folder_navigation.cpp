@@ -99,6 +99,7 @@ FolderItemResult ReadFolderItem(const std::u16string& link, CDriveItem& item) {
 
 bool SwitchAccount(BrowseFolderState& state, const std::u16string& account, const std::u16string& accountLinkText,
                    bool keepCache) {
+  BrowseBusyScope busy(state);
   const AccountLink split = SplitAccountLink(accountLinkText);
   const COAuthTokenSet before = theApp.m_tokens;
   auto restore = [&] {
