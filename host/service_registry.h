@@ -2,12 +2,13 @@
 // provided under their sdk declaration, so the host's function has the signature the module calls.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "sdk/host_interfaces.h"
@@ -17,13 +18,18 @@ namespace nf::host {
 
 class ServiceRegistry {
  public:
+  ServiceRegistry() = default;
+  // The lookup cache points into the registry's own map.
+  ServiceRegistry(const ServiceRegistry&) = delete;
+  ServiceRegistry& operator=(const ServiceRegistry&) = delete;
+
   // Two services declared with one (category, selector) are a mistake in the declarations.
   template <class Service>
   void Provide(typename Service::Function function) {
-    bool added = services_.emplace(std::make_pair(Service::category, Service::selector),
-                                   Entry{reinterpret_cast<HostProc>(function), Service::name})
-                     .second;
-    if (!added) throw std::logic_error(std::string("two host services share the pair of ") + Service::name);
+    Entry& entry = EntryFor(KeyOf(Service::category, Service::selector));
+    if (entry.name) throw std::logic_error(std::string("two host services share the pair of ") + Service::name);
+    entry.function = reinterpret_cast<HostProc>(function);
+    entry.name = Service::name;
   }
 
   using Pair = std::pair<int32_t, int32_t>;
@@ -46,12 +52,25 @@ class ServiceRegistry {
   void ClearLookups();
 
  private:
+  // One entry per pair offered or looked up: a lookup is one hash probe, and its count lives beside it.
   struct Entry {
-    HostProc function;
-    const char* name;
+    HostProc function = nullptr;
+    const char* name = nullptr;  // null while the host does not offer the pair
+    uint64_t lookups = 0;
   };
-  std::map<Pair, Entry> services_;
-  std::map<Pair, uint64_t> counts_;
+  static uint64_t KeyOf(int32_t category, int32_t selector) {
+    return (uint64_t{static_cast<uint32_t>(category)} << 32) | static_cast<uint32_t>(selector);
+  }
+  // The entry of a pair, made when new. A small cache by a hash of the pair answers most lookups
+  // without the map; the map's entries never move, so the cache stays valid.
+  Entry& EntryFor(uint64_t key);
+  struct CachedEntry {
+    uint64_t key = 0;
+    Entry* entry = nullptr;
+  };
+  static constexpr int kCacheBits = 6;
+  std::unordered_map<uint64_t, Entry> services_;
+  std::array<CachedEntry, size_t{1} << kCacheBits> cache_{};
   std::deque<Pair> recent_;
   std::deque<Pair> unknown_;
   uint64_t lookupTotal_ = 0;

@@ -1,5 +1,7 @@
 #include "cloud/drive/drive_date.h"
 
+#include <string>
+
 #include "platform/com/com.h"
 #include "platform/oleaut/oleauto.h"
 
@@ -22,18 +24,21 @@ COleDateTime Invalid() {
 }
 }  // namespace
 
-COleDateTime ParseDriveDate(const std::u16string& input) {
-  std::u16string text = input;
-  if (!text.empty() && text.back() == u'Z') {
-    ReplaceAll(text, u"T", u" ");
-    ReplaceAll(text, u"Z", u"");
-    size_t dot = text.find(u'.');
-    if (dot != std::u16string::npos) text.resize(dot);
-  } else if (text.size() >= 5 && text.compare(text.size() - 5, 5, u"+0000") == 0) {
+COleDateTime ParseDriveDate(std::u16string_view input) {
+  std::u16string text;
+  if (!input.empty() && input.back() == u'Z') {
+    // Every "T" a blank, every "Z" gone, cut at the first ".": one pass, as every listed item has it.
+    text.reserve(input.size());
+    for (char16_t c : input) {
+      if (c == u'.') break;
+      if (c != u'Z') text.push_back(c == u'T' ? u' ' : c);
+    }
+  } else if (input.size() >= 5 && input.substr(input.size() - 5) == u"+0000") {
+    text.assign(input);
     ReplaceAll(text, u"T", u" ");
     ReplaceAll(text, u"+0000", u"");
   } else {
-    text = text.size() > 5 ? text.substr(5) : std::u16string();
+    if (input.size() > 5) text.assign(input.substr(5));
     ReplaceAll(text, u" GMT", u"");
   }
   DATE utc = 0;

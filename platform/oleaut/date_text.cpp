@@ -147,7 +147,10 @@ UINT SysStringLen(BSTR text) {
 
 HRESULT VarDateFromStr(LPCOLESTR text, LCID, ULONG, DATE* out) {
   if (!text || !out) return E_INVALIDARG;
+  // A date and time is about a dozen tokens; room for them up front spares the regrowing.
+  constexpr size_t kUsualTokens = 16;
   std::vector<Token> tokens;
+  tokens.reserve(kUsualTokens);
   if (!Tokenize(nf::Utf16ToUtf8(std::u16string_view(text)), tokens) || tokens.empty()) return DISP_E_TYPEMISMATCH;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (!Parser(std::move(tokens)).Parse(&y, &mo, &d, &h, &mi, &s)) return DISP_E_TYPEMISMATCH;
