@@ -2,13 +2,6 @@
 
 namespace nf::host {
 
-namespace {
-void KeepRecent(std::deque<ServiceRegistry::Pair>& log, ServiceRegistry::Pair pair) {
-  if (log.size() == ServiceRegistry::kRecentLimit) log.pop_front();
-  log.push_back(pair);
-}
-}  // namespace
-
 ServiceRegistry::Entry& ServiceRegistry::EntryFor(uint64_t key) {
   CachedEntry& cached = cache_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kCacheBits)];
   if (cached.entry && cached.key == key) return *cached.entry;
@@ -20,12 +13,12 @@ ServiceRegistry::Entry& ServiceRegistry::EntryFor(uint64_t key) {
 HostProc ServiceRegistry::Find(int32_t category, int32_t selector) {
   const Pair pair{category, selector};
   ++lookupTotal_;
-  KeepRecent(recent_, pair);
+  recent_.push_back(pair);
   Entry& entry = EntryFor(KeyOf(category, selector));
   ++entry.lookups;
   if (!entry.name) {
     ++unknownTotal_;
-    KeepRecent(unknown_, pair);
+    unknown_.push_back(pair);
     return nullptr;
   }
   return entry.function;

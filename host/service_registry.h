@@ -5,11 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "sdk/host_interfaces.h"
 #include "sdk/host_service.h"
@@ -35,7 +35,31 @@ class ServiceRegistry {
   using Pair = std::pair<int32_t, int32_t>;
   // The module fetches a service before every call, thousands per Drive operation: what is kept of the
   // lookups is counted, and only the latest are kept in order.
-  static constexpr size_t kRecentLimit = 4096;
+  static constexpr size_t kRecentLimit = 4096;  // a power of two
+
+  // The latest pairs, oldest first: a ring, so keeping one is a store.
+  class RecentPairs {
+   public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Pair& operator[](size_t i) const { return ring_[(start_ + i) & (kRecentLimit - 1)]; }
+    const Pair& front() const { return (*this)[0]; }
+    const Pair& back() const { return (*this)[size_ - 1]; }
+    void push_back(Pair pair) {
+      if (size_ < kRecentLimit) {
+        ring_[(start_ + size_++) & (kRecentLimit - 1)] = pair;
+      } else {
+        ring_[start_] = pair;
+        start_ = (start_ + 1) & (kRecentLimit - 1);
+      }
+    }
+    void clear() { start_ = size_ = 0; }
+
+   private:
+    std::vector<Pair> ring_ = std::vector<Pair>(kRecentLimit);
+    size_t start_ = 0;
+    size_t size_ = 0;
+  };
 
   // The function, or null (recorded) when the host has no such service.
   HostProc Find(int32_t category, int32_t selector);
@@ -45,9 +69,9 @@ class ServiceRegistry {
   uint64_t LookupCount(int32_t category, int32_t selector) const;
   uint64_t LookupTotal() const { return lookupTotal_; }
   // The latest lookups, oldest first (at most kRecentLimit).
-  const std::deque<Pair>& RecentLookups() const { return recent_; }
+  const RecentPairs& RecentLookups() const { return recent_; }
   // Lookups of services the host does not offer, in order (the latest kRecentLimit), and their number.
-  const std::deque<Pair>& UnknownRequests() const { return unknown_; }
+  const RecentPairs& UnknownRequests() const { return unknown_; }
   uint64_t UnknownTotal() const { return unknownTotal_; }
   void ClearLookups();
 
@@ -71,8 +95,8 @@ class ServiceRegistry {
   static constexpr int kCacheBits = 6;
   std::unordered_map<uint64_t, Entry> services_;
   std::array<CachedEntry, size_t{1} << kCacheBits> cache_{};
-  std::deque<Pair> recent_;
-  std::deque<Pair> unknown_;
+  RecentPairs recent_;
+  RecentPairs unknown_;
   uint64_t lookupTotal_ = 0;
   uint64_t unknownTotal_ = 0;
 };

@@ -110,6 +110,13 @@ void ApplyTypeRules(CDriveItem& item, std::string_view mimeType, DriveItemSource
     item.m_openable = item.m_typeCode != 0;
   }
 }
+// The date is only parsed, so it is decoded where the parser holds it; a usual one on the stack.
+COleDateTime ModifiedDateOf(std::string_view utf8) {
+  constexpr size_t kUsualLength = 40;
+  if (utf8.size() > kUsualLength) return ParseDriveDate(nf::Utf8ToUtf16(utf8));
+  char16_t text[kUsualLength];
+  return ParseDriveDate(std::u16string_view(text, nf::Utf8ToUtf16Units(utf8, text)));
+}
 }  // namespace
 
 std::u16string TitleExtension(const std::u16string& title) {
@@ -137,8 +144,7 @@ void ReadDriveItem(const cJSON* object, CDriveItem& item, DriveItemSource source
   }
   if (m.selfLink) CopyJsonText(m.selfLink, item.m_selfLink);
 
-  // The date is only parsed, so it is decoded where the parser holds it.
-  item.m_modified = ParseDriveDate(nf::Utf8ToUtf16(JsonChars(m.modifiedDate)));
+  item.m_modified = ModifiedDateOf(JsonChars(m.modifiedDate));
   if (m.fileSize) {
     int64_t bytes = JsonInteger64(m.fileSize);
     item.m_size = bytes < 0 ? 0.0 : static_cast<double>(bytes);

@@ -45,6 +45,21 @@ void FillWide(HostByteStringRec* source, HostWideStringRec* target) {
   }
 }
 
+// The length of a wide text up to its terminator. Four units a round: the library's loop takes one,
+// and a listing page's text is a million units. Nothing past the terminator is read.
+size_t WideLength(const char16_t* chars) {
+  const char16_t* p = chars;
+  for (;; p += 4) {
+    if (!p[0]) return static_cast<size_t>(p - chars);
+    if (!p[1]) return static_cast<size_t>(p - chars) + 1;
+    if (!p[2]) return static_cast<size_t>(p - chars) + 2;
+    if (!p[3]) return static_cast<size_t>(p - chars) + 3;
+  }
+}
+std::u16string_view WideChars(const char16_t* chars) {
+  return chars ? std::u16string_view(chars, WideLength(chars)) : std::u16string_view();
+}
+
 HostByteString ByteNew() { return Strings().NewByte(); }
 
 HostByteString ByteNewFromChars(const char* chars, int32_t length) {
@@ -118,7 +133,7 @@ HostWideString WideNewFromChars(const char16_t* chars, int32_t length) {
   if (chars) {
     std::u16string& text = Strings().Wide(handle)->text;
     if (length < 0) {
-      text.assign(chars);
+      text.assign(WideChars(chars));
     } else {
       text.assign(chars, static_cast<size_t>(length));
     }
@@ -174,10 +189,10 @@ const char16_t* WideGetChars(HostWideString handle) {
 }
 
 void WideSetChars(HostWideString handle, const char16_t* chars) {
-  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text = chars ? chars : u"";
+  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text.assign(WideChars(chars));
 }
 void WideAppendChars(HostWideString handle, const char16_t* chars) {
-  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text += chars ? chars : u"";
+  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text.append(WideChars(chars));
 }
 int32_t WideIsEmpty(HostWideString handle) {
   HostWideStringRec* rec = Strings().Wide(handle);
