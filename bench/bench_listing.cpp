@@ -1,9 +1,10 @@
 // The listing parser alone: one page of 1,000 items as the emulator writes it, parsed and filed by the
-// listing command under the reference host, beside cJSON_Parse alone on the same text. No network, so
-// the figures hold only the parse; each is the best of its rounds, which keeps a busy machine out of it.
+// listing command under the reference host, in turns with cJSON_Parse alone on the same text. No
+// network, so the figures hold only the parse; the best round keeps a busy machine out of the figure.
 #include <cJSON.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -37,12 +38,13 @@ constexpr nf::cli::Program kProgram{
     "bench_listing",
     "usage: bench_listing [ROUNDS]\n"
     "  Parses one Drive listing page of 1,000 items ROUNDS times (1 to 100000, default 50) through the\n"
-    "  module's listing command, beside cJSON_Parse alone on the same text, and prints the best round of each.\n"
+    "  module's listing command, in turns with cJSON_Parse alone on the same text, and prints the best and\n"
+    "  the median round of each.\n"
     "  --help       this text\n"
     "  --version    the program's version\n"};
 
-// A page as the emulator answers a folder's listing: files of the kinds a folder holds, each with its
-// owner, parent, labels and dates.
+// A page as the emulator answers a folder's listing of PDF files, each with its owner, parent, labels,
+// dates and size, and the link to the next page.
 std::string PageText() {
   nf::emu::Account owner{"bench@example.com", "Bench", "1EmU000000000001dRvFiLeIdX", "10000000000000000000"};
   std::vector<nf::emu::DriveItem> items;
@@ -59,7 +61,8 @@ std::string PageText() {
     item.content = nf::emu::BytesContent(std::string(static_cast<size_t>(i % 97) * 31, 'x'));
     items.push_back(std::move(item));
   }
-  return nf::emu::FileListJson(items, owner, owner.rootId, "next", "https://www.googleapis.com/drive/v2/files?pageToken=next");
+  return nf::emu::FileListJson(items, owner, owner.rootId, "next",
+                               "https://www.googleapis.com/drive/v2/files?pageToken=next");
 }
 
 double SecondsOf(const std::function<bool()>& run, bool* ok) {
@@ -78,6 +81,14 @@ Figures FiguresOf(std::vector<double> seconds) {
 }
 
 std::optional<int> ParseRounds(int argc, char** argv, uint64_t* rounds) {
+  auto wrongRounds = [](const std::string& given) {
+    return nf::cli::UsageError(kProgram, "the rounds are a number from 1 to " + std::to_string(kMaxRounds) +
+                                             ", not '" + given + "'");
+  };
+  // A negative number would otherwise be taken for an unknown option.
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' && std::isdigit(static_cast<unsigned char>(argv[i][1]))) return wrongRounds(argv[i]);
+  }
   nf::cli::ParsedCommandLine parsed =
       nf::cli::ParseCommandLine(kProgram, argc, argv, {}, [](int, const char*) { return std::nullopt; });
   if (parsed.exitStatus) return parsed.exitStatus;
@@ -85,10 +96,7 @@ std::optional<int> ParseRounds(int argc, char** argv, uint64_t* rounds) {
   *rounds = kDefaultRounds;
   if (parsed.operands.empty()) return std::nullopt;
   std::optional<uint64_t> given = nf::cli::ParseNumber(parsed.operands[0], 1, kMaxRounds);
-  if (!given) {
-    return nf::cli::UsageError(kProgram, "the rounds are a number from 1 to " + std::to_string(kMaxRounds) +
-                                             ", not '" + parsed.operands[0] + "'");
-  }
+  if (!given) return wrongRounds(parsed.operands[0]);
   *rounds = *given;
   return std::nullopt;
 }

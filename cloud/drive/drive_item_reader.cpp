@@ -110,6 +110,7 @@ void ApplyTypeRules(CDriveItem& item, std::string_view mimeType, DriveItemSource
     item.m_openable = item.m_typeCode != 0;
   }
 }
+
 // The date is only parsed, so it is decoded where the parser holds it; a usual one on the stack.
 COleDateTime ModifiedDateOf(std::string_view utf8) {
   constexpr size_t kUsualLength = 40;

@@ -77,7 +77,9 @@ HostByteString ByteNewFromChars(const char* chars, int32_t length) {
 
 HostByteString ByteNewFromBuffer(const void* bytes, int32_t count) {
   HostByteString handle = Strings().NewByte();
-  if (bytes && count > 0) Strings().Byte(handle)->bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(count));
+  if (bytes && count > 0) {
+    Strings().Byte(handle)->bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(count));
+  }
   return handle;
 }
 

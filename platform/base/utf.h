@@ -8,43 +8,44 @@
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace nf {
 
 namespace utf_detail {
+// Sixteen units at a time as the compiler's own vectors, which need no header of the system's.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Units16 = char16_t __attribute__((vector_size(32)));
+
+inline uint64_t Load64(const void* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
 // Runs of ASCII, which JSON answers are almost all of, are copied sixteen at a time, then one at a time;
 // both give back how many units they copied and stop at the first that is not ASCII.
 inline size_t AsciiToUtf16(const unsigned char* in, size_t n, char16_t* out) {
   size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(bytes) != 0) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    if (((Load64(in + i) | Load64(in + i + 8)) & 0x8080808080808080ull) != 0) break;
+    Bytes16 bytes;
+    std::memcpy(&bytes, in + i, sizeof bytes);
+    const Units16 units = __builtin_convertvector(bytes, Units16);
+    std::memcpy(out + i, &units, sizeof units);
   }
-#endif
   for (; i < n && in[i] < 0x80; ++i) out[i] = in[i];
   return i;
 }
 
 inline size_t AsciiToUtf8(const char16_t* in, size_t n, char* out) {
   size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-  const __m128i zero = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
-    const __m128i beyond = _mm_and_si128(_mm_or_si128(a, b), high);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, zero)) != 0xFFFF) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+    const uint64_t any = Load64(in + i) | Load64(in + i + 4) | Load64(in + i + 8) | Load64(in + i + 12);
+    if ((any & 0xFF80FF80FF80FF80ull) != 0) break;
+    Units16 units;
+    std::memcpy(&units, in + i, sizeof units);
+    const Bytes16 bytes = __builtin_convertvector(units, Bytes16);
+    std::memcpy(out + i, &bytes, sizeof bytes);
   }
-#endif
   for (; i < n && in[i] < 0x80; ++i) out[i] = static_cast<char>(in[i]);
   return i;
 }
