@@ -43,7 +43,7 @@ class HandleSlots {
   // all that the free slots keep stays within a bound. A listing page's text, made and freed at every
   // page, then costs the allocator nothing.
   static constexpr size_t kSmallStorage = 4096;
-  static constexpr size_t kKeptStorageLimit = size_t{32} << 20;
+  static constexpr size_t kKeptStorageLimit = size_t{16} << 20;
 
   struct Slot {
     Rec rec;
