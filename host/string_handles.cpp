@@ -34,8 +34,6 @@ uint64_t HandleSlots<Rec>::Add() {
     slots_.emplace_back();
   }
   Slot& slot = slots_[index];
-  kept_ -= slot.kept;
-  slot.kept = 0;
   slot.live = true;
   ++live_;
   return (kind_ << kKindShift) | (slot.generation << kSlotBits) | index;
@@ -70,13 +68,8 @@ bool HandleSlots<Rec>::Remove(uint64_t value) {
     Text().swap(text);
     return true;
   }
-  const size_t storage = StorageOf(text);
-  if (storage <= kSmallStorage) {
+  if (StorageOf(text) <= kKeptStorage) {
     text.clear();
-  } else if (kept_ + storage <= kKeptStorageLimit) {
-    text.clear();
-    slot->kept = storage;
-    kept_ += storage;
   } else {
     Text().swap(text);
   }

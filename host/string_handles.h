@@ -1,7 +1,7 @@
 // The host's string handles: real objects with leak and misuse accounting. Handle values are never
 // reused, so a destroyed handle that comes back is always recognised; the module makes and reads them
-// tens of thousands of times a listing page, so every step is constant time and a record's storage is
-// kept for the next handle.
+// tens of thousands of times a listing page, so every step is constant time and a record's small
+// storage is kept for the next handle.
 #pragma once
 
 #include <cstddef>
@@ -39,16 +39,13 @@ class HandleSlots {
   static constexpr int kGenerationBits = 32;
   static constexpr uint64_t kSlotMask = (uint64_t{1} << kSlotBits) - 1;
   static constexpr uint64_t kLastGeneration = (uint64_t{1} << kGenerationBits) - 1;
-  // Freed slots keep their storage for the next handle: small storage always, larger storage while
-  // all that the free slots keep stays within a bound. A listing page's text, made and freed at every
-  // page, then costs the allocator nothing.
-  static constexpr size_t kSmallStorage = 4096;
-  static constexpr size_t kKeptStorageLimit = size_t{16} << 20;
+  // Freed slots keep small storage for the next handle; larger storage goes back to the allocator,
+  // whose own reuse of it is as cheap and leaves its heap in better order.
+  static constexpr size_t kKeptStorage = 4096;
 
   struct Slot {
     Rec rec;
     uint64_t generation = 1;
-    size_t kept = 0;  // the large storage this free slot keeps, in bytes
     bool live = false;
   };
   Slot* SlotOf(uint64_t value);
@@ -57,7 +54,6 @@ class HandleSlots {
   std::deque<Slot> slots_;  // a deque, so that records never move while their handles live
   std::vector<uint32_t> free_;
   size_t live_ = 0;
-  size_t kept_ = 0;  // large storage kept by free slots, in bytes
 };
 
 class StringHandles {
