@@ -95,7 +95,7 @@ bool CGoogleDocsGetSubDircetoryCmd::ParseResponse(const std::u16string& text) {
          nf::EqualsIgnoreCase(extension, u".gslides"))) {
       continue;
     }
-    (*m_folderCache)[item.m_parentId].push_back(item);
+    (*m_folderCache)[item.m_parentId].push_back(std::move(item));
   }
   return true;
 }

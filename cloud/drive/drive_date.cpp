@@ -1,5 +1,7 @@
 #include "cloud/drive/drive_date.h"
 
+#include <string>
+
 #include "platform/com/com.h"
 #include "platform/oleaut/oleauto.h"
 
@@ -20,24 +22,22 @@ COleDateTime Invalid() {
   date.SetStatus(COleDateTime::invalid);
   return date;
 }
-}  // namespace
 
-COleDateTime ParseDriveDate(const std::u16string& input) {
-  std::u16string text = input;
-  if (!text.empty() && text.back() == u'Z') {
-    ReplaceAll(text, u"T", u" ");
-    ReplaceAll(text, u"Z", u"");
-    size_t dot = text.find(u'.');
-    if (dot != std::u16string::npos) text.resize(dot);
-  } else if (text.size() >= 5 && text.compare(text.size() - 5, 5, u"+0000") == 0) {
-    ReplaceAll(text, u"T", u" ");
-    ReplaceAll(text, u"+0000", u"");
-  } else {
-    text = text.size() > 5 ? text.substr(5) : std::u16string();
-    ReplaceAll(text, u" GMT", u"");
+// A timestamp ending in "Z": every "T" a blank, every "Z" gone, cut at the first "."; out has room for
+// the whole input. Gives back the length written.
+size_t CutZuluTimestamp(std::u16string_view input, char16_t* out) {
+  size_t n = 0;
+  for (char16_t c : input) {
+    if (c == u'.') break;
+    if (c != u'Z') out[n++] = c == u'T' ? u' ' : c;
   }
+  return n;
+}
+
+// The universal time as text, parsed and turned into local time.
+COleDateTime LocalDateOf(const char16_t* text) {
   DATE utc = 0;
-  if (VarDateFromStr(text.c_str(), LOCALE_USER_DEFAULT, 0, &utc) != S_OK) return Invalid();
+  if (VarDateFromStr(text, LOCALE_USER_DEFAULT, 0, &utc) != S_OK) return Invalid();
   SYSTEMTIME utcTime{};
   SYSTEMTIME localTime{};
   DATE local = 0;
@@ -48,4 +48,28 @@ COleDateTime ParseDriveDate(const std::u16string& input) {
     return Invalid();
   }
   return COleDateTime(local);
+}
+}  // namespace
+
+COleDateTime ParseDriveDate(std::u16string_view input) {
+  // Every listed item has a "Z" timestamp of some 24 units: it is cut on the stack.
+  constexpr size_t kUsualLength = 40;
+  if (!input.empty() && input.back() == u'Z' && input.size() <= kUsualLength) {
+    char16_t text[kUsualLength + 1];
+    text[CutZuluTimestamp(input, text)] = u'\0';
+    return LocalDateOf(text);
+  }
+  std::u16string text;
+  if (!input.empty() && input.back() == u'Z') {
+    text.resize(input.size());
+    text.resize(CutZuluTimestamp(input, text.data()));
+  } else if (input.size() >= 5 && input.substr(input.size() - 5) == u"+0000") {
+    text.assign(input);
+    ReplaceAll(text, u"T", u" ");
+    ReplaceAll(text, u"+0000", u"");
+  } else {
+    if (input.size() > 5) text.assign(input.substr(5));
+    ReplaceAll(text, u" GMT", u"");
+  }
+  return LocalDateOf(text.c_str());
 }

@@ -1,8 +1,8 @@
 // Drive timestamps to local date values.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "platform/classlib/ole_date_time.h"
 
-[[nodiscard]] COleDateTime ParseDriveDate(const std::u16string& text);
+[[nodiscard]] COleDateTime ParseDriveDate(std::u16string_view text);

@@ -1,22 +1,93 @@
 #include "cloud/drive/drive_item_reader.h"
 
+#include <string_view>
+
 #include "cloud/drive/drive_date.h"
 #include "cloud/drive/json_reader.h"
 #include "core/host/host_call.h"
 #include "platform/base/utf.h"
 
 namespace {
-bool EndsWithIgnoringCase(const std::u16string& text, const std::u16string& end) {
+// The members of a file resource that an item is read from.
+struct ItemMembers {
+  const cJSON* id = nullptr;
+  const cJSON* title = nullptr;
+  const cJSON* parents = nullptr;
+  const cJSON* labels = nullptr;
+  const cJSON* owners = nullptr;
+  const cJSON* selfLink = nullptr;
+  const cJSON* mimeType = nullptr;
+  const cJSON* modifiedDate = nullptr;
+  const cJSON* fileSize = nullptr;
+};
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// ASCII letters compared without case, as the parser's own lookup compares keys.
+bool SameKey(const char* key, const char* wanted) {
+  for (; *key && *wanted; ++key, ++wanted) {
+    if (AsciiLower(*key) != AsciiLower(*wanted)) return false;
+  }
+  return *key == *wanted;
+}
+
+void Keep(const cJSON*& slot, const cJSON* member, const char* wanted) {
+  if (!slot && SameKey(member->string, wanted)) slot = member;
+}
+
+// One walk over the members instead of a lookup per key: as the lookup would, each key takes the first
+// member that matches it ignoring ASCII case. Most members are told apart by their first letter.
+ItemMembers MembersOf(const cJSON* object) {
+  ItemMembers m;
+  if (!object || !cJSON_IsObject(object)) return m;
+  for (const cJSON* member = object->child; member; member = member->next) {
+    if (!member->string) continue;
+    switch (AsciiLower(member->string[0])) {
+      case 'i':
+        Keep(m.id, member, "id");
+        break;
+      case 't':
+        Keep(m.title, member, "title");
+        break;
+      case 'p':
+        Keep(m.parents, member, "parents");
+        break;
+      case 'l':
+        Keep(m.labels, member, "labels");
+        break;
+      case 'o':
+        Keep(m.owners, member, "owners");
+        break;
+      case 's':
+        Keep(m.selfLink, member, "selfLink");
+        break;
+      case 'm':
+        Keep(m.mimeType, member, "mimeType");
+        Keep(m.modifiedDate, member, "modifiedDate");
+        break;
+      case 'f':
+        Keep(m.fileSize, member, "fileSize");
+        break;
+      default:
+        break;
+    }
+  }
+  return m;
+}
+
+bool EndsWithIgnoringCase(std::u16string_view text, std::u16string_view end) {
   return text.size() >= end.size() && nf::EqualsIgnoreCase(text.substr(text.size() - end.size()), end);
 }
 
-void ApplyTypeRules(CDriveItem& item, const std::u16string& mimeType, DriveItemSource source) {
-  item.m_isFolder = nf::EqualsIgnoreCase(mimeType, u"application/vnd.google-apps.folder") ||
-                    nf::EqualsIgnoreCase(mimeType, u"album");
+// The MIME type is only compared, so it is read where the parser holds it; the names are ASCII, which
+// compare alike in UTF-8 and UTF-16.
+void ApplyTypeRules(CDriveItem& item, std::string_view mimeType, DriveItemSource source) {
+  item.m_isFolder = nf::EqualsIgnoreCase(mimeType, "application/vnd.google-apps.folder") ||
+                    nf::EqualsIgnoreCase(mimeType, "album");
   if (item.m_isFolder) return;
   item.m_isPdf = EndsWithIgnoringCase(item.m_title, u".pdf");
   if (!item.m_isPdf) item.m_isPpdf = EndsWithIgnoringCase(item.m_title, u".ppdf");
-  if (source == DriveItemSource::kSingleItem && nf::EqualsIgnoreCase(mimeType, u"application/pdf")) {
+  if (source == DriveItemSource::kSingleItem && nf::EqualsIgnoreCase(mimeType, "application/pdf")) {
     item.m_isPdf = true;
     item.m_isPpdf = false;
   }
@@ -29,15 +100,23 @@ void ApplyTypeRules(CDriveItem& item, const std::u16string& mimeType, DriveItemS
     item.m_openable = true;
   }
   if (item.m_typeCode == 0) {
-    if (nf::EqualsIgnoreCase(mimeType, u"application/vnd.google-apps.spreadsheet")) {
+    if (nf::EqualsIgnoreCase(mimeType, "application/vnd.google-apps.spreadsheet")) {
       item.m_typeCode = kTypeGoogleSpreadsheet;
-    } else if (nf::EqualsIgnoreCase(mimeType, u"application/vnd.google-apps.document")) {
+    } else if (nf::EqualsIgnoreCase(mimeType, "application/vnd.google-apps.document")) {
       item.m_typeCode = kTypeGoogleDocument;
-    } else if (nf::EqualsIgnoreCase(mimeType, u"application/vnd.google-apps.presentation")) {
+    } else if (nf::EqualsIgnoreCase(mimeType, "application/vnd.google-apps.presentation")) {
       item.m_typeCode = kTypeGooglePresentation;
     }
     item.m_openable = item.m_typeCode != 0;
   }
+}
+
+// The date is only parsed, so it is decoded where the parser holds it; a usual one on the stack.
+COleDateTime ModifiedDateOf(std::string_view utf8) {
+  constexpr size_t kUsualLength = 40;
+  if (utf8.size() > kUsualLength) return ParseDriveDate(nf::Utf8ToUtf16(utf8));
+  char16_t text[kUsualLength];
+  return ParseDriveDate(std::u16string_view(text, nf::Utf8ToUtf16Units(utf8, text)));
 }
 }  // namespace
 
@@ -47,32 +126,29 @@ std::u16string TitleExtension(const std::u16string& title) {
 }
 
 void ReadDriveItem(const cJSON* object, CDriveItem& item, DriveItemSource source) {
-  ReadJsonText(object, "id", item.m_id);
-  ReadJsonText(object, "title", item.m_title);
+  const ItemMembers m = MembersOf(object);
+  if (m.id) CopyJsonText(m.id, item.m_id);
+  if (m.title) CopyJsonText(m.title, item.m_title);
 
-  const cJSON* parents = JsonMember(object, "parents");
-  const cJSON* firstParent = cJSON_IsArray(parents) ? cJSON_GetArrayItem(parents, 0) : nullptr;
-  std::u16string parentId = JsonText(JsonMember(firstParent, "id"));
-  item.m_noParent = parentId.empty();
-  if (source == DriveItemSource::kListing) item.m_parentId = parentId;
+  const cJSON* firstParent = cJSON_IsArray(m.parents) ? cJSON_GetArrayItem(m.parents, 0) : nullptr;
+  const cJSON* parentId = JsonMember(firstParent, "id");
+  item.m_noParent = JsonChars(parentId).empty();
+  if (source == DriveItemSource::kListing) CopyJsonText(parentId, item.m_parentId);
 
-  const cJSON* labels = JsonMember(object, "labels");
-  if (const cJSON* hidden = JsonMember(labels, "hidden")) item.m_deleted = JsonFlag(hidden);
-  if (const cJSON* trashed = JsonMember(labels, "trashed")) item.m_deleted = JsonFlag(trashed);
+  if (const cJSON* hidden = JsonMember(m.labels, "hidden")) item.m_deleted = JsonFlag(hidden);
+  if (const cJSON* trashed = JsonMember(m.labels, "trashed")) item.m_deleted = JsonFlag(trashed);
 
-  const cJSON* owners = JsonMember(object, "owners");
-  const cJSON* owner = cJSON_IsArray(owners) ? cJSON_GetArrayItem(owners, 0) : nullptr;
+  const cJSON* owner = cJSON_IsArray(m.owners) ? cJSON_GetArrayItem(m.owners, 0) : nullptr;
   if (owner) {
     ReadJsonText(owner, "emailAddress", item.m_ownerEmail);
     ReadJsonText(owner, "displayName", item.m_ownerName);
   }
-  ReadJsonText(object, "selfLink", item.m_selfLink);
+  if (m.selfLink) CopyJsonText(m.selfLink, item.m_selfLink);
 
-  std::u16string mimeType = JsonText(JsonMember(object, "mimeType"));
-  item.m_modified = ParseDriveDate(JsonText(JsonMember(object, "modifiedDate")));
-  if (const cJSON* size = JsonMember(object, "fileSize")) {
-    int64_t bytes = JsonInteger64(size);
+  item.m_modified = ModifiedDateOf(JsonChars(m.modifiedDate));
+  if (m.fileSize) {
+    int64_t bytes = JsonInteger64(m.fileSize);
     item.m_size = bytes < 0 ? 0.0 : static_cast<double>(bytes);
   }
-  ApplyTypeRules(item, mimeType, source);
+  ApplyTypeRules(item, JsonChars(m.mimeType), source);
 }

@@ -38,14 +38,25 @@ std::string RestWithoutTokens(const std::string& text, size_t position) {
   }
   return rest;
 }
+
+thread_local JsonAnswer* t_reading = nullptr;
+
+// Outside any answer a value gets host strings of its own.
+void CopyAlone(const char* utf8, std::u16string& destination) {
+  ScopedByteString bytes;
+  CallHost<HostByteStringSetChars>(bytes.get(), utf8);
+  ScopedWideString wide;
+  CallHost<HostByteStringUtf8ToWide>(bytes.get(), wide.address());
+  const char16_t* chars = CallHost<HostWideStringGetChars>(wide.get());
+  destination.assign(chars ? chars : u"");
+}
 }  // namespace
 
-JsonAnswer::JsonAnswer(const std::u16string& text, bool mayHoldSecrets) {
-  ScopedWideString wide;
-  CallHost<HostWideStringSetChars>(wide.get(), text.c_str());
-  ScopedByteString bytes;
-  CallHost<HostWideStringToUtf8>(wide.get(), bytes.get());
-  const char* utf8 = CallHost<HostByteStringGetChars>(bytes.get());
+JsonAnswer::JsonAnswer(const std::u16string& text, bool mayHoldSecrets) : outer_(t_reading) {
+  t_reading = this;
+  CallHost<HostWideStringSetChars>(wide_.get(), text.c_str());
+  CallHost<HostWideStringToUtf8>(wide_.get(), bytes_.get());
+  const char* utf8 = CallHost<HostByteStringGetChars>(bytes_.get());
   root_ = cJSON_Parse(utf8 ? utf8 : "");
   if (root_) return;
   const char* at = cJSON_GetErrorPtr();
@@ -66,6 +77,14 @@ JsonAnswer::JsonAnswer(const std::u16string& text, bool mayHoldSecrets) {
 
 JsonAnswer::~JsonAnswer() {
   if (root_) cJSON_Delete(root_);
+  t_reading = outer_;
+}
+
+void JsonAnswer::CopyText(const char* utf8, std::u16string& destination) {
+  CallHost<HostByteStringSetChars>(bytes_.get(), utf8);
+  CallHost<HostByteStringUtf8ToWide>(bytes_.get(), wide_.address());
+  const char16_t* chars = CallHost<HostWideStringGetChars>(wide_.get());
+  destination.assign(chars ? chars : u"");
 }
 
 const cJSON* JsonMember(const cJSON* object, const char* key) {
@@ -73,20 +92,32 @@ const cJSON* JsonMember(const cJSON* object, const char* key) {
   return cJSON_GetObjectItem(object, key);
 }
 
+void CopyJsonText(const cJSON* value, std::u16string& destination) {
+  if (!value || !cJSON_IsString(value) || !value->valuestring) {
+    destination.clear();
+  } else if (t_reading) {
+    t_reading->CopyText(value->valuestring, destination);
+  } else {
+    CopyAlone(value->valuestring, destination);
+  }
+}
+
 std::u16string JsonText(const cJSON* value) {
-  if (!value || !cJSON_IsString(value) || !value->valuestring) return {};
-  ScopedByteString bytes;
-  CallHost<HostByteStringSetChars>(bytes.get(), value->valuestring);
-  ScopedWideString wide;
-  CallHost<HostByteStringUtf8ToWide>(bytes.get(), wide.address());
-  return wide.Text();
+  std::u16string text;
+  CopyJsonText(value, text);
+  return text;
 }
 
 bool ReadJsonText(const cJSON* object, const char* key, std::u16string& destination) {
   const cJSON* value = JsonMember(object, key);
   if (!value) return false;
-  destination = JsonText(value);
+  CopyJsonText(value, destination);
   return true;
+}
+
+std::string_view JsonChars(const cJSON* value) {
+  if (!value || !cJSON_IsString(value) || !value->valuestring) return {};
+  return value->valuestring;
 }
 
 bool JsonFlag(const cJSON* value) {

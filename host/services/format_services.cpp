@@ -1,5 +1,6 @@
 // Family 149: file formats the host opens.
 #include <string>
+#include <string_view>
 
 #include "host/reference_host.h"
 #include "host/services/services.h"
@@ -8,10 +9,12 @@
 
 namespace nf::host {
 
-int32_t HostFileTypeOf(const std::u16string& fileName) {
+namespace {
+// Asked for every listed item, so the name is only looked at, not copied.
+int32_t FileTypeOf(std::u16string_view fileName) {
   size_t dot = fileName.rfind(u'.');
-  if (dot == std::u16string::npos) return 0;
-  std::u16string extension = fileName.substr(dot);
+  if (dot == std::u16string_view::npos) return 0;
+  std::u16string_view extension = fileName.substr(dot);
   const std::pair<const char16_t*, int32_t> known[] = {
       {u".pdf", 1}, {u".txt", 2}, {u".docx", 3}, {u".doc", 3}, {u".xlsx", 4}, {u".pptx", 5}, {u".png", 6}, {u".jpg", 6},
   };
@@ -20,9 +23,12 @@ int32_t HostFileTypeOf(const std::u16string& fileName) {
   }
   return 0;
 }
+}  // namespace
+
+int32_t HostFileTypeOf(const std::u16string& fileName) { return FileTypeOf(fileName); }
 
 namespace {
-int32_t GetFileType(const char16_t* fileName) { return fileName ? HostFileTypeOf(fileName) : 0; }
+int32_t GetFileType(const char16_t* fileName) { return fileName ? FileTypeOf(fileName) : 0; }
 }  // namespace
 
 void ProvideFormatServices(ServiceRegistry& registry) { registry.Provide<HostFormatGetFileType>(&GetFileType); }

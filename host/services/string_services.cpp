@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/reference_host.h"
 #include "host/services/services.h"
@@ -12,39 +13,79 @@ namespace nf::host {
 namespace {
 StringHandles& Strings() { return ReferenceHost::Current().strings(); }
 
-// Fills an output variable: an existing handle is refilled, a null one gets a new handle.
-void FillByte(HostByteString* out, std::string bytes) {
-  if (!out) return;
-  if (*out) {
-    if (HostByteStringRec* rec = Strings().Byte(*out)) rec->bytes = std::move(bytes);
+// An output variable's record: an existing handle is refilled, a null one gets a new handle. Null when
+// there is no variable, or its handle is not live (counted as misuse).
+HostByteStringRec* ByteOut(HostByteString* out) {
+  if (!out) return nullptr;
+  if (!*out) *out = Strings().NewByte();
+  return Strings().Byte(*out);
+}
+HostWideStringRec* WideOut(HostWideString* out) {
+  if (!out) return nullptr;
+  if (!*out) *out = Strings().NewWide();
+  return Strings().Wide(*out);
+}
+
+// Conversions write into the target's own storage, so a refilled handle costs no allocation. A source
+// that is not live gives an empty text.
+void FillUtf8(HostWideStringRec* source, HostByteStringRec* target) {
+  if (!target) return;
+  if (source) {
+    Utf16ToUtf8(source->text, target->bytes);
   } else {
-    *out = Strings().NewByte(std::move(bytes));
+    target->bytes.clear();
   }
 }
-void FillWide(HostWideString* out, std::u16string text) {
-  if (!out) return;
-  if (*out) {
-    if (HostWideStringRec* rec = Strings().Wide(*out)) rec->text = std::move(text);
+void FillWide(HostByteStringRec* source, HostWideStringRec* target) {
+  if (!target) return;
+  if (source) {
+    Utf8ToUtf16(source->bytes, target->text);
   } else {
-    *out = Strings().NewWide(std::move(text));
+    target->text.clear();
   }
+}
+
+// The length of a wide text up to its terminator. Four units a round: the library's loop takes one,
+// and a listing page's text is a million units. Nothing past the terminator is read.
+size_t WideLength(const char16_t* chars) {
+  const char16_t* p = chars;
+  for (;; p += 4) {
+    if (!p[0]) return static_cast<size_t>(p - chars);
+    if (!p[1]) return static_cast<size_t>(p - chars) + 1;
+    if (!p[2]) return static_cast<size_t>(p - chars) + 2;
+    if (!p[3]) return static_cast<size_t>(p - chars) + 3;
+  }
+}
+std::u16string_view WideChars(const char16_t* chars) {
+  return chars ? std::u16string_view(chars, WideLength(chars)) : std::u16string_view();
 }
 
 HostByteString ByteNew() { return Strings().NewByte(); }
 
 HostByteString ByteNewFromChars(const char* chars, int32_t length) {
-  if (!chars) return Strings().NewByte();
-  return Strings().NewByte(length < 0 ? std::string(chars) : std::string(chars, static_cast<size_t>(length)));
+  HostByteString handle = Strings().NewByte();
+  if (chars) {
+    std::string& bytes = Strings().Byte(handle)->bytes;
+    if (length < 0) {
+      bytes.assign(chars);
+    } else {
+      bytes.assign(chars, static_cast<size_t>(length));
+    }
+  }
+  return handle;
 }
 
 HostByteString ByteNewFromBuffer(const void* bytes, int32_t count) {
-  if (!bytes || count <= 0) return Strings().NewByte();
-  return Strings().NewByte(std::string(static_cast<const char*>(bytes), static_cast<size_t>(count)));
+  HostByteString handle = Strings().NewByte();
+  if (bytes && count > 0) {
+    Strings().Byte(handle)->bytes.assign(static_cast<const char*>(bytes), static_cast<size_t>(count));
+  }
+  return handle;
 }
 
 void ByteFromWide(HostWideString text, HostByteString* out) {
-  HostWideStringRec* rec = Strings().Wide(text);
-  FillByte(out, rec ? Utf16ToUtf8(rec->text) : std::string());
+  HostWideStringRec* source = Strings().Wide(text);
+  FillUtf8(source, ByteOut(out));
 }
 
 void ByteDestroy(HostByteString handle) { Strings().DestroyByte(handle); }
@@ -63,8 +104,8 @@ const char* ByteGetChars(HostByteString handle) {
 }
 
 void ByteUtf8ToWide(HostByteString bytes, HostWideString* out) {
-  HostByteStringRec* rec = Strings().Byte(bytes);
-  FillWide(out, rec ? Utf8ToUtf16(rec->bytes) : std::u16string());
+  HostByteStringRec* source = Strings().Byte(bytes);
+  FillWide(source, WideOut(out));
 }
 
 int32_t ByteGetLength(HostByteString handle) {
@@ -90,8 +131,16 @@ int32_t ByteIsEmpty(HostByteString handle) {
 HostWideString WideNew() { return Strings().NewWide(); }
 
 HostWideString WideNewFromChars(const char16_t* chars, int32_t length) {
-  if (!chars) return Strings().NewWide();
-  return Strings().NewWide(length < 0 ? std::u16string(chars) : std::u16string(chars, static_cast<size_t>(length)));
+  HostWideString handle = Strings().NewWide();
+  if (chars) {
+    std::u16string& text = Strings().Wide(handle)->text;
+    if (length < 0) {
+      text.assign(WideChars(chars));
+    } else {
+      text.assign(chars, static_cast<size_t>(length));
+    }
+  }
+  return handle;
 }
 
 void WideDestroy(HostWideString handle) { Strings().DestroyWide(handle); }
@@ -133,7 +182,7 @@ void WideFormat(HostWideString out, const char16_t* format, ...) {
 void WideToUtf8(HostWideString text, HostByteString out) {
   HostWideStringRec* source = Strings().Wide(text);
   HostByteStringRec* target = Strings().Byte(out);
-  if (source && target) target->bytes = Utf16ToUtf8(source->text);
+  if (source) FillUtf8(source, target);
 }
 
 const char16_t* WideGetChars(HostWideString handle) {
@@ -142,10 +191,10 @@ const char16_t* WideGetChars(HostWideString handle) {
 }
 
 void WideSetChars(HostWideString handle, const char16_t* chars) {
-  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text = chars ? chars : u"";
+  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text.assign(WideChars(chars));
 }
 void WideAppendChars(HostWideString handle, const char16_t* chars) {
-  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text += chars ? chars : u"";
+  if (HostWideStringRec* rec = Strings().Wide(handle)) rec->text.append(WideChars(chars));
 }
 int32_t WideIsEmpty(HostWideString handle) {
   HostWideStringRec* rec = Strings().Wide(handle);
@@ -153,13 +202,14 @@ int32_t WideIsEmpty(HostWideString handle) {
 }
 
 void WideFromByte(HostByteString bytes, HostWideString* out) {
-  HostByteStringRec* rec = Strings().Byte(bytes);
-  FillWide(out, rec ? Utf8ToUtf16(rec->bytes) : std::u16string());
+  HostByteStringRec* source = Strings().Byte(bytes);
+  FillWide(source, WideOut(out));
 }
 
 int32_t WideCompare(HostWideString handle, const char16_t* text) {
   HostWideStringRec* rec = Strings().Wide(handle);
-  int c = (rec ? rec->text : std::u16string()).compare(text ? text : u"");
+  std::u16string_view held = rec ? std::u16string_view(rec->text) : std::u16string_view();
+  int c = held.compare(text ? text : u"");
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 }  // namespace

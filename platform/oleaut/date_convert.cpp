@@ -1,5 +1,9 @@
 // Date values and system times.
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/oleaut/date_math.h"
@@ -48,6 +52,24 @@ DATE Compose(int year, int month, int day, int hour, int minute, int second) {
   return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
 }
 
+namespace {
+// The local zone as TZ gives it now. tzset() takes a new TZ cheaply; without TZ it also looks at the
+// system's zone file, a file-system call each time, which a listing would make for every item, so
+// that look is taken at most once a second.
+void RefreshTimeZone() {
+  // When the last look was taken without TZ (steady-clock nanoseconds, never 0); 0 after one with TZ.
+  static std::atomic<int64_t> lastLookWithoutTz{0};
+  constexpr int64_t kLookInterval = 1'000'000'000;
+  const bool withoutTz = std::getenv("TZ") == nullptr;
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch()).count() | 1;
+  const int64_t last = lastLookWithoutTz.load(std::memory_order_relaxed);
+  if (withoutTz && last != 0 && now - last < kLookInterval) return;
+  tzset();
+  lastLookWithoutTz.store(withoutTz ? now : 0, std::memory_order_relaxed);
+}
+}  // namespace
+
 }  // namespace nf::oleaut
 
 using namespace nf::oleaut;
@@ -95,7 +117,7 @@ BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SY
   if (zone) {
     localSeconds = epochSeconds - 60LL * (zone->Bias + zone->StandardBias);
   } else {
-    tzset();
+    RefreshTimeZone();
     const time_t t = static_cast<time_t>(epochSeconds);
     struct tm parts {};
     if (!localtime_r(&t, &parts)) return FALSE;

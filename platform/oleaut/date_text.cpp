@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/utf.h"
@@ -20,28 +21,35 @@ struct Token {
   std::string text;
 };
 
+// Tokens hold only ASCII, so the wide text is read as it is.
+std::string Narrow(std::u16string_view ascii) {
+  std::string text(ascii.size(), '\0');
+  for (size_t i = 0; i < ascii.size(); ++i) text[i] = static_cast<char>(ascii[i]);
+  return text;
+}
+
 // Numbers, words and the separators between them; blanks and commas only divide tokens.
-bool Tokenize(const std::string& in, std::vector<Token>& out) {
+bool Tokenize(std::u16string_view in, std::vector<Token>& out) {
   size_t i = 0;
   while (i < in.size()) {
-    const char c = in[i];
+    const char16_t c = in[i];
     if (c == ' ' || c == ',' || c == '\t') {
       ++i;
     } else if (c >= '0' && c <= '9') {
       size_t j = i;
       while (j < in.size() && in[j] >= '0' && in[j] <= '9') ++j;
-      out.push_back({Token::kNumber, in.substr(i, j - i)});
+      out.push_back({Token::kNumber, Narrow(in.substr(i, j - i))});
       i = j;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
       size_t j = i;
       while (j < in.size() && ((in[j] >= 'A' && in[j] <= 'Z') || (in[j] >= 'a' && in[j] <= 'z'))) ++j;
-      out.push_back({Token::kWord, in.substr(i, j - i)});
+      out.push_back({Token::kWord, Narrow(in.substr(i, j - i))});
       i = j;
     } else if (c == '-' || c == '/' || c == ':') {
-      out.push_back({Token::kSeparator, std::string(1, c)});
+      out.push_back({Token::kSeparator, std::string(1, static_cast<char>(c))});
       ++i;
     } else {
-      return false;  // '.', '+', 'T' glued to digits and anything else
+      return false;  // '.', '+', 'T' glued to digits, anything not ASCII and anything else
     }
   }
   return true;
@@ -147,8 +155,11 @@ UINT SysStringLen(BSTR text) {
 
 HRESULT VarDateFromStr(LPCOLESTR text, LCID, ULONG, DATE* out) {
   if (!text || !out) return E_INVALIDARG;
+  // A date and time is about a dozen tokens; room for them up front spares the regrowing.
+  constexpr size_t kUsualTokens = 16;
   std::vector<Token> tokens;
-  if (!Tokenize(nf::Utf16ToUtf8(std::u16string_view(text)), tokens) || tokens.empty()) return DISP_E_TYPEMISMATCH;
+  tokens.reserve(kUsualTokens);
+  if (!Tokenize(std::u16string_view(text), tokens) || tokens.empty()) return DISP_E_TYPEMISMATCH;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (!Parser(std::move(tokens)).Parse(&y, &mo, &d, &h, &mi, &s)) return DISP_E_TYPEMISMATCH;
   if (!ValidFields(y, mo, d, h, mi, s)) return DISP_E_TYPEMISMATCH;

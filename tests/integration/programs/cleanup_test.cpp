@@ -45,6 +45,17 @@ TEST_P(FinishedBenchmark, LeavesNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(Benchmarks, FinishedBenchmark, ::testing::ValuesIn(kBenchmarks),
                          [](const auto& info) { return std::string(info.param.program); });
 
+// The listing benchmark has no transfers: it parses a page in memory and prints its figures.
+TEST(ListingBenchmark, PrintsItsFiguresAndLeavesNothingBehind) {
+  ScratchFolder tmp;
+  ProgramResult run = RunProgram("bench_listing", {"2"}, {"TMPDIR=" + tmp.path()});
+  EXPECT_TRUE(run.exited && run.exitStatus == 0) << run.err;
+  EXPECT_NE(run.out.find("parser "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("cJSON_Parse alone"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Contents(tmp.path()), "");
+}
+
 struct StopCase {
   Benchmark benchmark;
   int signal;

@@ -107,6 +107,68 @@ TEST_F(LinkedModuleTest, ItemFieldsOwnersParentsAndSizes) {
   EXPECT_EQ(cache[u"Q"].back().m_id, u"c");
 }
 
+// Keys are matched as the parser's own lookup matches them: ignoring ASCII case, the first in the
+// answer's order winning; values of the wrong kind read as nothing.
+TEST_F(LinkedModuleTest, ItemKeysIgnoreCaseAndTheFirstMatchWins) {
+  StartModule();
+  setenv("TZ", "UTC", 1);
+  tzset();
+  DriveFolderCache cache = Listing(
+      R"({"Title":"first.txt","title":"second.pdf","ID":"A","id":"B","MimeType":"application/vnd.google-apps.folder",)"
+      R"("mimeType":"text/plain","PARENTS":[{"Id":"P"}],"FileSize":"12","MODIFIEDDATE":"2024-01-15T10:30:00.000Z",)"
+      R"("SelfLink":"s","Owners":[{"EMAILADDRESS":"o@x.com"}],"Labels":{"HIDDEN":false}},)"
+      R"({"id":"C","title":7,"mimeType":null,"parents":[{"id":""}]})");
+  ASSERT_EQ(cache[u"P"].size(), 1u);
+  const CDriveItem& item = cache[u"P"].front();
+  EXPECT_EQ(item.m_title, u"first.txt");
+  EXPECT_EQ(item.m_id, u"A");
+  EXPECT_TRUE(item.m_isFolder);
+  EXPECT_EQ(item.m_typeCode, 0);
+  EXPECT_EQ(item.m_size, 12.0);
+  EXPECT_EQ(item.m_selfLink, u"s");
+  EXPECT_EQ(item.m_ownerEmail, u"o@x.com");
+  EXPECT_EQ(item.m_modified.GetStatus(), COleDateTime::valid);
+  EXPECT_DOUBLE_EQ(item.m_modified.m_dt, ParseDriveDate(u"2024-01-15T10:30:00.000Z").m_dt);
+  ASSERT_EQ(cache[u""].size(), 1u);
+  const CDriveItem& odd = cache[u""].front();
+  EXPECT_TRUE(odd.m_title.empty());
+  EXPECT_TRUE(odd.m_noParent);
+  EXPECT_FALSE(odd.m_isFolder);
+  EXPECT_EQ(odd.m_modified.GetStatus(), COleDateTime::invalid);
+  unsetenv("TZ");
+  tzset();
+}
+
+// Every string value still comes back through the host, but through the answer's own two host strings,
+// made once and destroyed with it, not a pair a value.
+TEST_F(LinkedModuleTest, ListingPageReadsItsValuesThroughTheAnswersTwoHostStrings) {
+  StartModule();
+  const std::string items = ItemJson("a.pdf", "application/pdf") + "," + ItemJson("b.txt", "text/plain") + "," +
+                            ItemJson("c", "application/vnd.google-apps.folder");
+  const std::u16string page = U(R"({"nextLink":"https://next","items":[)" + items + "]}");
+  nf::host::StringHandles& strings = host().strings();
+  nf::host::ServiceRegistry& services = host().services();
+  const uint64_t made = strings.Created();
+  const int misuses = strings.Misuses();
+  const uint64_t setChars = services.LookupCount(17, 53);
+  const uint64_t toWide = services.LookupCount(17, 43);
+  const uint64_t getChars = services.LookupCount(18, 42);
+  DriveFolderCache cache;
+  CGoogleDocsGetSubDircetoryCmd command(nullptr, u"");
+  command.m_folderCache = &cache;
+  ASSERT_TRUE(command.ParseResponse(page));
+  ASSERT_EQ(cache[u"P"].size(), 3u);
+  EXPECT_EQ(command.m_nextLink, u"https://next");
+  EXPECT_EQ(strings.Created() - made, 2u);
+  EXPECT_EQ(strings.LiveByteCount() + strings.LiveWideCount(), 0u);
+  EXPECT_EQ(strings.Misuses(), misuses);
+  // Per item its id, title, parent, owner's address and name and its link; and the next page's link.
+  const uint64_t values = 3 * 6 + 1;
+  EXPECT_EQ(services.LookupCount(17, 53) - setChars, values);
+  EXPECT_EQ(services.LookupCount(17, 43) - toWide, values);
+  EXPECT_EQ(services.LookupCount(18, 42) - getChars, values);
+}
+
 TEST_F(LinkedModuleTest, DatesInTheirThreeForms) {
   StartModule();
   setenv("TZ", "UTC", 1);
