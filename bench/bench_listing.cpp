@@ -62,7 +62,7 @@ std::string PageText() {
     items.push_back(std::move(item));
   }
   return nf::emu::FileListJson(items, owner, owner.rootId, "next",
-                               "https://www.googleapis.com/drive/v2/files?pageToken=next");
+                               "https://www.googleapis.com/drive/v2/files?pageToken=next", nullptr);
 }
 
 double SecondsOf(const std::function<bool()>& run, bool* ok) {
