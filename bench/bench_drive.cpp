@@ -66,17 +66,10 @@ void ReportTransfer(const char* direction, uint64_t size, int rounds, const nf::
               figures.curl / figures.ours, figures.addedKiB / 1024.0, rounds);
 }
 
-// The module's debugger output is not the benchmark's business, but its warnings are the person's.
-void ShowOnlyWarnings() {
-  nf::SetDebugOutputSink([](const std::u16string& line) {
-    if (line.find(u": warning: ") != std::u16string::npos) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  ShowOnlyWarnings();
+  nf::bench::ShowOnlyWarnings();
   // Each figure as soon as it is known, also into a file or a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::vector<uint64_t> sizes;
@@ -201,7 +194,7 @@ int main(int argc, char** argv) {
 
   host->Stop();
   host.reset();
-  ShowOnlyWarnings();
+  nf::bench::ShowOnlyWarnings();
   nf::ResetWinHttpSettings();
   emulator.Stop();
   if (!ok) std::fprintf(stderr, "bench_drive: a step failed\n");

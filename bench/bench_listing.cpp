@@ -101,17 +101,10 @@ std::optional<int> ParseRounds(int argc, char** argv, uint64_t* rounds) {
   return std::nullopt;
 }
 
-// The module's debugger output is not the benchmark's business, but its warnings are the person's.
-void ShowOnlyWarnings() {
-  nf::SetDebugOutputSink([](const std::u16string& line) {
-    if (line.find(u": warning: ") != std::u16string::npos) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  ShowOnlyWarnings();
+  nf::bench::ShowOnlyWarnings();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   uint64_t rounds = 0;
   if (std::optional<int> status = ParseRounds(argc, argv, &rounds)) return *status;
@@ -161,7 +154,7 @@ int main(int argc, char** argv) {
   }
   host->Stop();
   host.reset();
-  ShowOnlyWarnings();
+  nf::bench::ShowOnlyWarnings();
   if (!ok) {
     std::fprintf(stderr, "bench_listing: the page did not parse (%zu of %d items filed)\n", filed, kItems);
     return 1;

@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "emulator/content.h"
+#include "platform/base/utf.h"
+#include "platform/kernel/kernel.h"
 
 extern char** environ;
 
@@ -276,6 +278,12 @@ bool WritePatternFile(const std::string& path, uint64_t size, uint32_t seed) {
   }
   out.close();
   return !out.fail();
+}
+
+void ShowOnlyWarnings() {
+  nf::SetDebugOutputSink([](const std::u16string& line) {
+    if (line.find(u": warning: ") != std::u16string::npos) std::fputs(nf::Utf16ToUtf8(line).c_str(), stderr);
+  });
 }
 
 }  // namespace nf::bench

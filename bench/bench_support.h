@@ -121,4 +121,7 @@ inline int RoundsFor(uint64_t mib) { return mib <= 256 ? 3 : 1; }
 // A file of size bytes of FillPattern(seed); false when it cannot be written whole.
 [[nodiscard]] bool WritePatternFile(const std::string& path, uint64_t size, uint32_t seed);
 
+// The module's debugger output is not the benchmark's business, but its warnings are the person's.
+void ShowOnlyWarnings();
+
 }  // namespace nf::bench
