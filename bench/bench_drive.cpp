@@ -22,10 +22,9 @@
 #include "cloud/http/rpc_command.h"
 #include "core/host/host_call.h"
 #include "core/lifecycle/app.h"
-#include "core/lifecycle/first_use.h"
-#include "core/lifecycle/plugin_entry.h"
 #include "host/reference_host.h"
 #include "platform/base/utf.h"
+#include "tests/support/in_process/attach_linked_module.h"
 #include "platform/dpapi/dpapi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/winhttp/winhttp.h"
@@ -93,10 +92,7 @@ int main(int argc, char** argv) {
   options.profileFolder = scratch.Sub("profile");
   options.echoWarnings = true;
   auto host = std::make_unique<nf::host::ReferenceHost>(options);
-  host->AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
-    nf::GetFirstUseObjects().DestroyAll();
-    g_hftManager = nullptr;
-  });
+  nf::test::AttachLinkedModule(*host);
   if (!host->Start()) {
     std::cerr << "bench_drive: the module did not start\n";
     return 1;

@@ -17,13 +17,12 @@
 #include "bench/bench_support.h"
 #include "cli/command_line.h"
 #include "cloud/drive/drive_commands.h"
-#include "core/lifecycle/first_use.h"
-#include "core/lifecycle/plugin_entry.h"
 #include "core/host/host_call.h"
 #include "emulator/content.h"
 #include "emulator/drive_json.h"
 #include "host/reference_host.h"
 #include "platform/base/utf.h"
+#include "tests/support/in_process/attach_linked_module.h"
 #include "platform/dpapi/dpapi.h"
 #include "platform/kernel/kernel.h"
 
@@ -116,10 +115,7 @@ int main(int argc, char** argv) {
   options.profileFolder = scratch.Sub("profile");
   options.echoWarnings = true;
   auto host = std::make_unique<nf::host::ReferenceHost>(options);
-  host->AttachInProcess(&PlugInMain, &KavroGetPluginSDKVersion, [] {
-    nf::GetFirstUseObjects().DestroyAll();
-    g_hftManager = nullptr;
-  });
+  nf::test::AttachLinkedModule(*host);
   if (!host->Start()) {
     std::cerr << "bench_listing: the module did not start\n";
     return 1;
