@@ -382,6 +382,13 @@ TEST_F(SignIn, CancelAndTheCloseBoxEndTheWait) {
   EXPECT_EQ(TokenRequests(), 0);
 }
 
+TEST_F(SignIn, TheBrowserWithoutATabDoesNothing) {
+  const nf::host::Browser::Result result = browser().Consent(kOther);
+  EXPECT_FALSE(result.delivered);
+  EXPECT_EQ(result.what, "no browser tab is open");
+  EXPECT_EQ(emulator_->RequestCount(), 0u);
+}
+
 // "gdlogin" is looked at only while a sign-in waits.
 TEST_F(SignIn, ARelayAnswerWithoutAWaitIsIgnored) {
   EXPECT_TRUE(Deliver(Relay() + u"/?code=4%2F0abc&state=x"));
