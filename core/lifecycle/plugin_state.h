@@ -58,6 +58,8 @@ class CPlugInState {
   bool m_signInPending = false;
   // The state the relay's answer must carry for the wait that runs; never shown or logged.
   std::u16string m_signInState;
+  // The authorisation address of the wait that runs (it holds the state and the PKCE challenge).
+  std::u16string m_signInAddress;
   // The relay's answer (a code or an error) arrived for the wait that runs.
   bool m_signInAnswered = false;
 

@@ -19,13 +19,20 @@
 
 void SignInAndBrowse(bool saveAs, bool callerMode, bool multiSelect, int handOutMode) {
   CPlugInState& state = GetPlugInState();
+  // A second sign-in while one waits opens the waiting one's page once more and returns, so that an
+  // answer from either tab ends the wait.
+  if (state.m_signInPending) {
+    if (!state.m_signInAddress.empty()) {
+      (void)ShellExecuteW(nullptr, u"open", state.m_signInAddress.c_str(), nullptr, nullptr, SW_SHOW);
+    }
+    return;
+  }
   const std::optional<AuthorizationRequest> request = MakeAuthorizationRequest();
   if (!request) return;
   // The wait is bound to this request before the browser opens, so an answer that comes at once counts.
-  // A second sign-in while one waits opens the browser once more and returns.
-  const bool waits = state.StartSignInWait(request->m_state);
+  if (!state.StartSignInWait(request->m_state)) return;
+  state.m_signInAddress = request->m_address;
   (void)ShellExecuteW(nullptr, u"open", request->m_address.c_str(), nullptr, nullptr, SW_SHOW);
-  if (!waits) return;
   state.RunSignInWaitDialog();
   const std::u16string code = state.m_authCode;
   state.m_authCode.clear();

@@ -27,6 +27,7 @@ void CPlugInState::RunSignInWaitDialog() {
   m_signInPending = false;
   m_signInAnswered = false;
   m_signInState.clear();
+  m_signInAddress.clear();
 }
 
 void CPlugInState::CloseSignInWaitDialog() {

@@ -382,6 +382,27 @@ TEST_F(SignIn, CancelAndTheCloseBoxEndTheWait) {
   EXPECT_EQ(TokenRequests(), 0);
 }
 
+// A second sign-in while one waits opens the waiting sign-in's page again and returns at once; the
+// person may answer on that tab.
+TEST_F(SignIn, ASecondSignInWhileOneWaitsOpensTheSamePageAndReturns) {
+  bool returned = false;
+  user().Do(kSignInDialogId, [&](HWND) {
+    SignInAndOpen();
+    returned = true;
+  });
+  user().Do(kSignInDialogId, [&](HWND) { EXPECT_TRUE(browser().Consent(kOther).delivered); });
+  std::u16string browsed;
+  ExpectBrowseDialog(&browsed);
+  SignInAndOpen();
+  EXPECT_TRUE(returned);
+  const auto& requests = host().shell().requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].file, requests[0].file);
+  EXPECT_TRUE(Stored(kOther));
+  EXPECT_EQ(browsed, u"shown");
+  EXPECT_EQ(TokenRequests(), 1);
+}
+
 TEST_F(SignIn, TheBrowserWithoutATabDoesNothing) {
   const nf::host::Browser::Result result = browser().Consent(kOther);
   EXPECT_FALSE(result.delivered);
