@@ -464,6 +464,8 @@ TEST_F(CommandLineOpen, AnUnsafeOrEmptyNameAndAnIdThatIsNotOne) {
   const std::string pdf = AddPdf(kUser, "Fetched title.pdf");
   ASSERT_TRUE(Raise(pdf, kUser, u""));
   ASSERT_TRUE(Raise(pdf, kUser, u"../../escape.pdf"));
+  // The command itself holds the safe name, whatever it is used for.
+  EXPECT_EQ(GetOpenGoogleDocCmd().m_fileName.find(u'/'), std::u16string::npos) << Utf16ToUtf8(GetOpenGoogleDocCmd().m_fileName);
   const std::vector<std::string> names = OpenedNames();
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], "Fetched title.pdf");
