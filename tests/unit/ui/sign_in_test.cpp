@@ -17,6 +17,7 @@
 #include "platform/base/utf.h"
 #include "platform/shell/shell.h"
 #include "platform/win32/gdi.h"
+#include "platform/win32/snapshot.h"
 #include "platform/win32/ui_driver.h"
 #include "res/dialogs.h"
 #include "res/sign_in_dialog.h"
@@ -369,6 +370,20 @@ TEST_F(SignIn, TheWaitDialogFollowsTheHostsDirectionAndDpi) {
     EXPECT_NE(title, u"Sign in");
   }
   EXPECT_EQ(SignInTextFontHeight(144), -18);
+}
+
+TEST_F(SignIn, TheWaitDialogsTextsAreGreyOnTheDialogsOwnBrush) {
+  std::string picture;
+  user().Do(kSignInDialogId, [&](HWND dialog) { picture = nf::SnapshotWindow(dialog, nf::SnapshotOptions{.colours = true}); });
+  SignInAndOpen();
+  auto lineOf = [&](const std::string& start) {
+    const size_t at = picture.find(start);
+    return at == std::string::npos ? std::string() : picture.substr(at, picture.find('\n', at) - at);
+  };
+  EXPECT_NE(lineOf("static 1005").find("ink=666666"), std::string::npos) << picture;
+  EXPECT_NE(lineOf("static 1006").find("ink=333333"), std::string::npos) << picture;
+  EXPECT_EQ(lineOf("button 1009").find("ink=666666"), std::string::npos) << picture;
+  EXPECT_EQ(lineOf("button 1009").find("ink=333333"), std::string::npos) << picture;
 }
 
 TEST_F(SignIn, CancelAndTheCloseBoxEndTheWait) {
