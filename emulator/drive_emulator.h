@@ -21,6 +21,8 @@ namespace nf::emu {
 inline constexpr const char* kApiHost = "www.googleapis.com";
 inline constexpr const char* kAuthHost = "accounts.google.com";
 inline constexpr const char* kOAuthHost = "oauth2.googleapis.com";  // token and revocation endpoints
+// The header in which the sign-in relay answers with the whole redirect address it received.
+inline constexpr const char* kRelayAddressHeader = "X-Relay-Address";
 inline constexpr const char* kFolderMimeType = "application/vnd.google-apps.folder";
 
 struct FileOptions {

@@ -84,8 +84,9 @@ std::string OAuthService::IssueCode(const std::string& email, const std::string&
                                     const std::string& scope, const std::string& challenge, const std::string& method,
                                     bool offline) {
   std::lock_guard<std::mutex> lock(mutex_);
-  // Google's codes start with "4/" and so need escaping in a redirect.
-  std::string code = "4/0Emu" + RandomWord(30);
+  // Google's codes start with "4/" and so need escaping in a redirect; '+' and a '%' sequence as well
+  // show whether a client decodes the code once (and only once) before encoding it again.
+  std::string code = "4/0Emu+" + RandomWord(30) + "%2F";
   codes_[code] = {email, clientId, redirectUri, scope, challenge, method, Clock::now() + std::chrono::minutes(10),
                   offline, false};
   return code;

@@ -20,7 +20,7 @@ const char* kDigestRealm = "drive-emulator";
 // Values that must never reach a log.
 bool IsSecretName(const std::string& name) {
   return name == "access_token" || name == "code" || name == "client_secret" || name == "refresh_token" ||
-         name == "code_verifier" || name == "code_challenge" || name == "token";
+         name == "code_verifier" || name == "code_challenge" || name == "token" || name == "state";
 }
 
 std::string RedactedQuery(const std::string& rawQuery) {
@@ -52,12 +52,37 @@ Incoming Describe(const httplib::Request& request) {
   return in;
 }
 
+// The maker's sign-in relay: it hands the whole redirect address back to the application (the header
+// kRelayAddressHeader, which the application reads); the page a person sees never shows a code.
 Answer RelayPage(const Incoming& in) {
   std::multimap<std::string, std::string> params;
   AddFormPairs(in.rawQuery, params);
-  if (params.count("code")) return PageAnswer(200, "Sign-in complete", "The sign-in code was received. You can close this window.");
-  if (params.count("error")) return PageAnswer(200, "Sign-in not completed", "The sign-in was not completed: " + params.find("error")->second + ".");
-  return PageAnswer(200, "Sign-in relay", "Nothing was received.");
+  Answer answer;
+  if (params.count("code")) {
+    answer = PageAnswer(200, "Sign-in complete", "The sign-in code was received. You can close this window.");
+  } else if (params.count("error")) {
+    answer = PageAnswer(200, "Sign-in not completed", "The sign-in was not completed: " + params.find("error")->second + ".");
+  } else {
+    answer = PageAnswer(200, "Sign-in relay", "Nothing was received.");
+  }
+  answer.headers.emplace_back(kRelayAddressHeader,
+                              "https://" + in.host + in.path + (in.rawQuery.empty() ? "" : "?" + in.rawQuery));
+  return answer;
+}
+
+// The browser's session: the account signed in at Google and the person's answer on the consent page,
+// as cookies "emu_account" and "emu_consent" ("deny" refuses). Absent, the emulator's settings decide.
+std::string CookieValue(const Incoming& in, const std::string& name) {
+  const std::string cookies = in.Header("cookie");
+  size_t start = 0;
+  while (start < cookies.size()) {
+    size_t end = cookies.find(';', start);
+    if (end == std::string::npos) end = cookies.size();
+    std::string pair = TrimBlanks(cookies.substr(start, end - start));
+    if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
+    start = end + 1;
+  }
+  return "";
 }
 
 // A media upload whose answer will carry md5Checksum: its bytes are the content, so they are hashed on
@@ -100,6 +125,10 @@ Answer Route(DriveEmulator::State& state, const Incoming& in, std::shared_ptr<co
       user = state.signInUser.empty() ? state.store.FirstAccountEmail() : state.signInUser;
       refused = state.consentRefused;
     }
+    const std::string browserUser = PercentDecode(CookieValue(in, "emu_account"), false);
+    if (!browserUser.empty()) user = state.store.FindAccount(browserUser) ? browserUser : "";
+    const std::string consent = CookieValue(in, "emu_consent");
+    if (!consent.empty()) refused = consent == "deny";
     return state.oauth.Authorize(in, user, refused);
   }
   if (in.host == kApiHost) {

@@ -62,6 +62,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideRecentFileServices(services_);
   ProvideDocumentServices(services_);
   ProvideCommandLineServices(services_);
+  ProvideUiFontServices(services_);
 }
 
 bool ReferenceHost::Start() {

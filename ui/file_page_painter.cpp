@@ -17,6 +17,8 @@ void CFilePageUIPainter::TrackActiveFrame() {}
 
 void CFilePageUIPainter::RemovePlace(const std::u16string&, CDocStoreSiteInfoRegistry&) {}
 
+void CFilePageUIPainter::AddAccountPlaceToAllFrames(const std::u16string&) {}
+
 namespace {
 nf::FirstUse<CFilePageUIPainter> g_painter(u"File-page painter");
 }

@@ -29,6 +29,10 @@ class CFilePageUIPainter {
   // not built yet, so there is nothing to remove; this is where that removal goes.
   void RemovePlace(const std::u16string& placeKey, CDocStoreSiteInfoRegistry& registry);
 
+  // A newly signed-in account's place on the Open and Save As sections of every frame's File page. The
+  // File page's places are not built yet, so nothing is shown; this is where they go.
+  void AddAccountPlaceToAllFrames(const std::u16string& account);
+
   std::unique_ptr<HostEventTableBuffer> m_placeTable;
   HostRegistration m_placeTableHandle = nullptr;
   std::set<HostFilePage> m_knownFilePages;

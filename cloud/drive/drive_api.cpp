@@ -21,6 +21,21 @@ std::u16string Joined(std::u16string_view origin, std::u16string_view path) {
 
 std::u16string GoogleAddresses::Token() const { return Joined(origins_.token, u"/oauth2/v3/token"); }
 
+std::u16string GoogleAddresses::Authorization(std::u16string_view clientId, std::u16string_view redirectUri,
+                                              std::u16string_view scope, std::u16string_view state,
+                                              std::u16string_view codeChallenge) const {
+  return Joined(origins_.authorization, u"/o/oauth2/auth?") +
+         FormText({{u"client_id", clientId},
+                   {u"redirect_uri", redirectUri},
+                   {u"scope", scope},
+                   {u"response_type", u"code"},
+                   {u"access_type", u"offline"},
+                   {u"approval_prompt", u"force"},
+                   {u"state", state},
+                   {u"code_challenge", codeChallenge},
+                   {u"code_challenge_method", u"S256"}});
+}
+
 std::u16string GoogleAddresses::About() const { return Joined(origins_.driveApi, u"/drive/v2/about"); }
 
 std::u16string GoogleAddresses::Files() const { return Joined(origins_.driveApi, u"/drive/v2/files"); }
@@ -48,12 +63,15 @@ std::u16string GoogleAddresses::Upload(std::u16string_view fileId) const {
 }
 
 std::u16string TokenExchangeForm(std::u16string_view code, std::u16string_view clientId,
-                                 std::u16string_view clientSecret, std::u16string_view redirectUri) {
-  return FormText({{u"code", code},
-                   {u"client_id", clientId},
-                   {u"client_secret", clientSecret},
-                   {u"redirect_uri", redirectUri},
-                   {u"grant_type", u"authorization_code"}});
+                                 std::u16string_view clientSecret, std::u16string_view redirectUri,
+                                 std::u16string_view codeVerifier) {
+  std::u16string form = FormText({{u"code", code},
+                                  {u"client_id", clientId},
+                                  {u"client_secret", clientSecret},
+                                  {u"redirect_uri", redirectUri},
+                                  {u"grant_type", u"authorization_code"}});
+  if (!codeVerifier.empty()) form += u"&" + FormText({{u"code_verifier", codeVerifier}});
+  return form;
 }
 
 std::u16string TokenRefreshForm(std::u16string_view refreshToken, std::u16string_view clientId,

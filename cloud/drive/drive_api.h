@@ -13,6 +13,7 @@ class CHttpUrl;
 struct GoogleOrigins {
   std::u16string_view driveApi = u"https://www.googleapis.com";
   std::u16string_view token = u"https://www.googleapis.com";
+  std::u16string_view authorization = u"https://accounts.google.com";
 };
 
 class GoogleAddresses {
@@ -23,6 +24,11 @@ class GoogleAddresses {
   // The OAuth token endpoint; what a token request says goes in its form body (TokenExchangeForm,
   // TokenRefreshForm), never into its request line.
   [[nodiscard]] std::u16string Token() const;
+  // The page the browser opens to sign in: every value percent-encoded where it is put in, the state of
+  // this sign-in and its PKCE challenge (S256) after the fixed parameters.
+  [[nodiscard]] std::u16string Authorization(std::u16string_view clientId, std::u16string_view redirectUri,
+                                             std::u16string_view scope, std::u16string_view state,
+                                             std::u16string_view codeChallenge) const;
   [[nodiscard]] std::u16string About() const;
   // The files collection, where a new file is created.
   [[nodiscard]] std::u16string Files() const;
@@ -45,8 +51,10 @@ class GoogleAddresses {
 inline constexpr GoogleAddresses kGoogleAddresses{};
 
 // The form bodies of the two token requests; the client ID is the configured one with its domain suffix.
+// The exchange sends the PKCE verifier of the sign-in when there is one.
 [[nodiscard]] std::u16string TokenExchangeForm(std::u16string_view code, std::u16string_view clientId,
-                                               std::u16string_view clientSecret, std::u16string_view redirectUri);
+                                               std::u16string_view clientSecret, std::u16string_view redirectUri,
+                                               std::u16string_view codeVerifier = {});
 [[nodiscard]] std::u16string TokenRefreshForm(std::u16string_view refreshToken, std::u16string_view clientId,
                                               std::u16string_view clientSecret, std::u16string_view redirectUri);
 

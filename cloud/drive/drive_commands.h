@@ -83,7 +83,9 @@ class CGoogleDocsCreateFileCmd : public CHttpRPCCommand {
   std::u16string m_accessToken;
 };
 
-[[nodiscard]] int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens);
+// The code as the redirect address holds it (still percent-encoded); the verifier of the sign-in's PKCE.
+[[nodiscard]] int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens,
+                                            const std::u16string& codeVerifier = u"");
 [[nodiscard]] int RefreshAccessToken(const std::u16string& refreshToken, COAuthTokenSet& tokens);
 [[nodiscard]] int GetRootFolder(const std::u16string& accessToken, CDriveFileFields& out);
 [[nodiscard]] int GetAccountEmail(const std::u16string& accessToken, std::u16string& out);

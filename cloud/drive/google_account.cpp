@@ -18,11 +18,12 @@ bool RunTokenRequest(const std::u16string& form, COAuthTokenSet& answer) {
 }
 }  // namespace
 
-int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens) {
+int ExchangeAuthorizationCode(const std::u16string& code, COAuthTokenSet& tokens, const std::u16string& codeVerifier) {
   // The code arrives still percent-encoded from the redirect address.
   COAuthTokenSet answer;
   if (!RunTokenRequest(
-          TokenExchangeForm(FormDecode(code), ClientId(), theApp.m_googleClientSecret, theApp.m_signInRelayUrl),
+          TokenExchangeForm(FormDecode(code), ClientId(), theApp.m_googleClientSecret, theApp.m_signInRelayUrl,
+                            codeVerifier),
           answer)) {
     return 0;
   }

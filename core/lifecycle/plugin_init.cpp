@@ -17,13 +17,15 @@
 #include "platform/winsock/winsock.h"
 #include "sdk/event_tables.h"
 #include "ui/file_page_painter.h"
+#include "ui/sign_in/command_line.h"
 
 namespace {
 void AppEventNoOp(void*) {}
 
 std::unique_ptr<HostEventTableBuffer> MakeAppEventTable() {
   auto table = std::make_unique<HostEventTableBuffer>(HostAppEventTable::kSize);
-  // CommandLineReceived (+88) and DocumentWillSave (+264) are filled by sign-in and document tracking.
+  // DocumentWillSave (+264) is filled by document tracking.
+  table->Set<HostAppEventTable::CommandLineHandler>(HostAppEventTable::CommandLineReceived, &OnCommandLine);
   table->Set<HostAppEventTable::FrameActivatedHandler>(HostAppEventTable::FrameActivated, &OnFrameActivated);
   table->Set<HostAppEventTable::NoOpHandler>(HostAppEventTable::NoOp272, &AppEventNoOp);
   return table;

@@ -9,6 +9,8 @@
 #include "sdk/host_types.h"
 #include "ui/documents/drive_doc_record.h"
 
+class CLoginPrompt;
+
 class CUIPainter {
  public:
   virtual ~CUIPainter() = default;
@@ -50,8 +52,24 @@ class CPlugInState {
   DriveDocList m_handedOutFiles;
   unsigned char m_shellOpenAllowed = 0;
   bool m_initialized = false;
+  // The browser sign-in's wait (ui/sign_in). The prompt is owned here while it runs, null otherwise.
+  CLoginPrompt* m_loginPrompt = nullptr;
   std::u16string m_authCode;
   bool m_signInPending = false;
+  // The state the relay's answer must carry for the wait that runs; never shown or logged.
+  std::u16string m_signInState;
+  // The authorisation address of the wait that runs (it holds the state and the PKCE challenge).
+  std::u16string m_signInAddress;
+  // The relay's answer (a code or an error) arrived for the wait that runs.
+  bool m_signInAnswered = false;
+
+  // Starts a wait bound to this state: false when one already runs (it is left as it is).
+  [[nodiscard]] bool StartSignInWait(const std::u16string& state);
+  // Runs the wait dialog modally until it closes; returns at once when a wait's dialog already runs,
+  // and shows no dialog when the answer came before it could be shown.
+  void RunSignInWaitDialog();
+  // Ends the wait: closes its dialog when the window exists, or lets it not start.
+  void CloseSignInWaitDialog();
 };
 
 CPlugInState& GetPlugInState();

@@ -116,6 +116,15 @@ struct CredentialAnswer {
   std::string password;
   std::string domain;
 };
+// The person at the browser, when the sign-in wait dialog next waits: consent as an account or deny on
+// the browser's latest tab, or a hand-made relay address handed to the host as "gdlogin" ([state] in it
+// stands for the waiting sign-in's state).
+struct BrowserStep {
+  enum class Kind { kConsent, kDeny, kDeliver };
+  Kind kind = Kind::kConsent;
+  std::string email;
+  std::string address;
+};
 struct ForgetRequests {};
 
 struct Expectation {
@@ -142,7 +151,7 @@ struct Expectation {
 
 using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
-                            ForgetRequests, Expectation>;
+                            ForgetRequests, Expectation, BrowserStep>;
 
 struct Step {
   int line = 0;

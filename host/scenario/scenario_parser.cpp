@@ -399,6 +399,25 @@ Action ReadBrowse(Cursor& c) {
   return step;
 }
 
+// "browser ...": the person at the browser while the sign-in waits.
+Action ReadBrowser(Cursor& c) {
+  const std::string where = "browser";
+  BrowserStep step;
+  if (c.Take("consent")) {
+    step.kind = BrowserStep::Kind::kConsent;
+    step.email = c.Word("the e-mail address of an account of the emulator", where);
+  } else if (c.Take("deny")) {
+    step.kind = BrowserStep::Kind::kDeny;
+  } else if (c.Take("deliver")) {
+    step.kind = BrowserStep::Kind::kDeliver;
+    step.address = c.Text("a relay address", where);
+  } else {
+    c.Fail("consent, deny or deliver", where);
+  }
+  c.End(where);
+  return step;
+}
+
 Action ReadMenu(Cursor& c) {
   MenuChoice choice;
   const char* what = "a command id, a quoted command text or dismiss";
@@ -590,6 +609,7 @@ Action ReadStep(Cursor& c, Names& names) {
   if (c.Take("answer")) return ReadAnswer(c);
   if (c.Take("dialog")) return ReadDialog(c);
   if (c.Take("browse")) return ReadBrowse(c);
+  if (c.Take("browser")) return ReadBrowser(c);
   if (c.Take("menu")) return ReadMenu(c);
   if (c.Take("credentials")) return ReadCredentials(c);
   if (c.Take("forget")) {
@@ -605,10 +625,13 @@ std::string ShownLine(const std::vector<Token>& tokens, const Action& action) {
   std::string out;
   const bool credentials = std::holds_alternative<CredentialAnswer>(action) &&
                            std::get<CredentialAnswer>(action).give;
+  const bool delivered = std::holds_alternative<BrowserStep>(action) &&
+                         std::get<BrowserStep>(action).kind == BrowserStep::Kind::kDeliver;
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (i) out += ' ';
-    // credentials USER PASSWORD [DOMAIN]: the password never reaches the transcript.
-    out += credentials && i == 2 ? std::string("***") : tokens[i].source;
+    // credentials USER PASSWORD [DOMAIN]: the password never reaches the transcript; nor does the code a
+    // hand-made relay address may hold (browser deliver ADDRESS).
+    out += (credentials || delivered) && i == 2 ? std::string("***") : tokens[i].source;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "emulator/export_pdf.h"
 #include "host/command_line_switches.h"
+#include "host/scenario/browser_steps.h"
 #include "host/scenario/dialog_steps.h"
 #include "host/scenario/run_context.h"
 #include "host/scenario/stored_account.h"
@@ -247,6 +248,25 @@ class StepRunner {
     return {};
   }
 
+  Refusal Do(const BrowserStep& step) {
+    Scripted(Transcript::Queue::kDialog);
+    BrowserStep expanded = step;
+    if (step.kind == BrowserStep::Kind::kDeliver) {
+      Refusal refusal;
+      std::optional<std::string> address = c_.Expand(step.address, refusal);
+      if (!address) return refusal;
+      expanded.address = *address;
+    }
+    if (!browser_) browser_.emplace(host());
+    Transcript& t = transcript();
+    BrowserStepHooks hooks;
+    // Noted as it happens, inside the user's step (whose own line is written when the step is over).
+    hooks.note = [&t](const std::string& what) { t.Note("browser", what); };
+    hooks.failed = [&t, line = line_](const std::string& why) { t.ExpectationFailed(line, why); };
+    QueueBrowserStep(expanded, host().driver(), host(), *browser_, hooks);
+    return {};
+  }
+
   Refusal Do(const MenuChoice& step) {
     Scripted(Transcript::Queue::kMenu);
     if (step.id) {
@@ -284,6 +304,8 @@ class StepRunner {
 
   RunContext& c_;
   int line_ = 0;
+  // The host's browser, made when a step first needs it.
+  std::optional<Browser> browser_;
 };
 
 }  // namespace

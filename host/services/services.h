@@ -17,6 +17,7 @@ void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
 void ProvideXmlServices(ServiceRegistry& registry);
 void ProvideFormatServices(ServiceRegistry& registry);
+void ProvideUiFontServices(ServiceRegistry& registry);
 // The host's file-type code for a name (by its last extension), 0 when it cannot open it.
 int32_t HostFileTypeOf(const std::u16string& fileName);
 void ProvideSettingsServices(ServiceRegistry& registry);

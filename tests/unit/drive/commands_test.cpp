@@ -2,11 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/folder_listing.h"
 #include "cloud/http/http_url.h"
 #include "core/lifecycle/app.h"
+#include "emulator/incoming.h"
 #include "platform/base/utf.h"
 #include "tests/support/debug_output.h"
 #include "tests/support/emulator/request_log.h"
@@ -42,7 +44,8 @@ void ExpectNoSecretsInRequestLines(const std::vector<nf::emu::LoggedRequest>& lo
 TEST_F(EmulatorLinkedModuleTest, CodeExchangeRefreshRootAndAccount) {
   std::string code = emulator_->IssueAuthCode(kUser, ClientId(), nf::Utf16ToUtf8(theApp.m_signInRelayUrl));
   COAuthTokenSet tokens;
-  ASSERT_EQ(ExchangeAuthorizationCode(nf::Utf8ToUtf16(code), tokens), 1);
+  // As the redirect address holds it.
+  ASSERT_EQ(ExchangeAuthorizationCode(nf::Utf8ToUtf16(nf::emu::PercentEncode(code)), tokens), 1);
   EXPECT_FALSE(tokens.m_accessToken.empty());
   EXPECT_FALSE(tokens.m_refreshToken.empty());
   EXPECT_EQ(tokens.m_tokenType, u"Bearer");

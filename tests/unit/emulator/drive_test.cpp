@@ -172,7 +172,7 @@ TEST_F(Drive, RequestLogKeepsNoSecrets) {
   emulator_->ClearRequestLog();
   std::string code = emulator_->IssueAuthCode(kAda, Reader().clientId);
   std::string token = AdaToken();
-  Post(emu::kApiHost, "/oauth2/v3/token?code=" + code + "&client_id=" + Reader().clientId + "&client_secret=" +
+  Post(emu::kApiHost, "/oauth2/v3/token?code=" + emu::PercentEncode(code) + "&client_id=" + Reader().clientId + "&client_secret=" +
                           Reader().secret + "&redirect_uri=" + Reader().redirectUris[0] + "&grant_type=authorization_code",
        "", "application/x-www-form-urlencoded");
   Get(emu::kApiHost, "/drive/v2/about?access_token=" + token);

@@ -268,3 +268,100 @@ TEST_F(OAuth, ExpiredAccessTokenGetsGooglesAuthError) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+std::string S256Of(const std::string& verifier) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(verifier.data(), verifier.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string out(4 * ((length + 2) / 3) + 1, '\0');
+  out.resize(static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), digest, static_cast<int>(length))));
+  for (char& c : out) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  return out;
+}
+
+std::string ParamOf(const std::string& location, const std::string& name) {
+  size_t start = location.find("?" + name + "=");
+  if (start == std::string::npos) start = location.find("&" + name + "=");
+  if (start == std::string::npos) return "";
+  start += name.size() + 2;
+  return location.substr(start, location.find('&', start) - start);
+}
+
+class BrowserSignIn : public EmulatorContract {
+ protected:
+  static std::string Relay() { return Reader().redirectUris[0]; }
+  static std::string RelayHost() { return Relay().substr(std::string("https://").size()); }
+  static httplib::Result Authorize(const std::string& cookies, const std::string& challenge) {
+    return Get(emu::kAuthHost,
+               "/o/oauth2/auth?client_id=" + Reader().clientId + "&redirect_uri=" + PercentEncode(Relay()) +
+                   "&scope=" + PercentEncode(kScope) +
+                   "&response_type=code&access_type=offline&approval_prompt=force&state=St4te-of-this-wait" +
+                   "&code_challenge=" + challenge + "&code_challenge_method=S256",
+               {{"Cookie", cookies}});
+  }
+  static httplib::Result Exchange(const std::string& code, const std::string& verifier) {
+    return Post(emu::kApiHost, "/oauth2/v3/token",
+                "code=" + PercentEncode(code) + "&client_id=" + Reader().clientId + "&client_secret=" +
+                    Reader().secret + "&redirect_uri=" + PercentEncode(Relay()) +
+                    "&grant_type=authorization_code&code_verifier=" + verifier,
+                "application/x-www-form-urlencoded");
+  }
+};
+
+// The browser's session picks the account; the code holds '/', '+' and '%', the state comes back, the
+// relay answers with the whole address it was sent to, and only the right verifier exchanges the code.
+TEST_F(BrowserSignIn, ConsentAsAnAccountThroughTheRelay) {
+  const std::string verifier = "a-verifier-of-forty-three-characters-0123456";
+  auto res = Authorize("emu_account=" + PercentEncode(kBob) + "; emu_consent=allow", S256Of(verifier));
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 302);
+  const std::string location = res->get_header_value("Location");
+  ASSERT_EQ(location.rfind(Relay() + "?code=", 0), 0u) << location;
+  EXPECT_EQ(ParamOf(location, "state"), "St4te-of-this-wait");
+  // The test's client has decoded the header once already.
+  const std::string code = ParamOf(location, "code");
+  for (char c : {'/', '+', '%'}) EXPECT_NE(code.find(c), std::string::npos) << c;
+
+  emulator_->ClearRequestLog();
+  const std::string relayTarget = "/?code=" + PercentEncode(code) + "&state=St4te-of-this-wait";
+  auto relay = Get(RelayHost(), relayTarget);
+  ASSERT_TRUE(relay);
+  EXPECT_EQ(relay->status, 200);
+  EXPECT_EQ(relay->get_header_value(emu::kRelayAddressHeader), emu::PercentDecode(Relay() + relayTarget, false));
+  EXPECT_EQ(relay->body.find(code), std::string::npos);
+  for (const emu::LoggedRequest& entry : emulator_->RequestLog()) {
+    EXPECT_EQ(entry.query.find("St4te"), std::string::npos) << entry.query;
+    EXPECT_EQ(entry.query.find(PercentEncode(code)), std::string::npos) << entry.query;
+  }
+
+  auto wrong = Exchange(code, "another-verifier-of-forty-three-characters-01");
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->status, 400);
+  EXPECT_EQ(Json(wrong->body).Text("error"), "invalid_grant");
+  auto good = Exchange(code, verifier);
+  ASSERT_TRUE(good);
+  ASSERT_EQ(good->status, 200) << good->body;
+  auto about = Get(emu::kApiHost, "/drive/v2/about", Bearer(Json(good->body).Text("access_token")));
+  ASSERT_TRUE(about);
+  EXPECT_EQ(Json(about->body).Text("user.emailAddress"), kBob);
+}
+
+TEST_F(BrowserSignIn, DenyOrAnUnknownAccountRedirectsWithAnErrorAndTheState) {
+  for (const std::string& cookies : {std::string("emu_account=") + PercentEncode(kAda) + "; emu_consent=deny",
+                                     std::string("emu_account=nobody%40example.com")}) {
+    auto res = Authorize(cookies, S256Of("v"));
+    ASSERT_TRUE(res) << cookies;
+    ASSERT_EQ(res->status, 302) << cookies;
+    const std::string location = res->get_header_value("Location");
+    EXPECT_EQ(ParamOf(location, "error"), "access_denied") << location;
+    EXPECT_EQ(ParamOf(location, "state"), "St4te-of-this-wait") << location;
+    EXPECT_EQ(ParamOf(location, "code"), "") << location;
+  }
+}
+
+}  // namespace
+}  // namespace nf::test

@@ -127,3 +127,27 @@ TEST(ScenarioFile, WithoutAStepThatNeedsTheModuleItStartsAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScenarioFile, BrowserStepsAndAHandMadeAddressThatIsNotShown) {
+  ParseResult result = ParseScenario(
+      "browser consent ann@example.com\n"
+      "browser deny\n"
+      "browser deliver \"https://relay.example/?code=4%2F0made&state=[state]\"\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const Scenario& s = *result.scenario;
+  ASSERT_EQ(s.steps.size(), 4u);  // the module starts at the end
+  EXPECT_EQ(std::get<BrowserStep>(s.steps[0].action).kind, BrowserStep::Kind::kConsent);
+  EXPECT_EQ(std::get<BrowserStep>(s.steps[0].action).email, "ann@example.com");
+  EXPECT_EQ(std::get<BrowserStep>(s.steps[1].action).kind, BrowserStep::Kind::kDeny);
+  const auto& deliver = std::get<BrowserStep>(s.steps[2].action);
+  EXPECT_EQ(deliver.kind, BrowserStep::Kind::kDeliver);
+  EXPECT_EQ(deliver.address, "https://relay.example/?code=4%2F0made&state=[state]");
+  EXPECT_EQ(s.steps[2].shown, "browser deliver ***");
+  for (const char* bad : {"browser\n", "browser consent\n", "browser deny now\n", "browser open x\n", "browser deliver\n"}) {
+    EXPECT_FALSE(ParseScenario(bad).scenario) << bad;
+  }
+}
+
+}  // namespace
