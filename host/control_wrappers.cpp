@@ -123,7 +123,6 @@ bool ControlWrappers::Release(uint64_t handle, int32_t kind, const char* service
     Misuse(service, handle, "a " + ControlKindName(it->second.wrapper->kind) + " wrapper");
     return false;
   }
-  if (!IsWindow(it->second.wrapper->window)) Misuse(service, handle, "released after its control window");
   it->second.released = true;
   return true;
 }

@@ -67,7 +67,7 @@ class ControlWrappers : public nf::SnapshotNoteHook {
     return dynamic_cast<T*>(Find(handle, kind, service));
   }
   // Releases a wrapper of that kind; a second release or a wrong kind is a misuse. A wrapper whose
-  // window is gone is still released (its dialog may close first), but the late release is noted.
+  // window is gone may still be released: a dialog object lets go of it after its window.
   bool Release(uint64_t handle, int32_t kind, const char* service);
 
   // Accounting. Live: made and not released. Orphaned: live, but the control window is gone.

@@ -113,8 +113,8 @@ TEST_F(ControlWrappers, AWrapperOutlivingItsDialogIsAnOrphanAndUsingItIsAMisuse)
 
   EXPECT_EQ(HostServiceOf<HostLabelGetWindow>(host)(label), nullptr);
   EXPECT_EQ(wrappers.Misuses(), 1);
-  HostServiceOf<HostLabelRelease>(host)(label);  // released late: freed, and noted
-  EXPECT_EQ(wrappers.Misuses(), 2);
+  HostServiceOf<HostLabelRelease>(host)(label);  // released after its window, as a dialog object does
+  EXPECT_EQ(wrappers.Misuses(), 1);
   EXPECT_EQ(wrappers.OrphanedCount(), 0u);
   EXPECT_EQ(wrappers.LiveCount(), 0u);
 }
