@@ -21,7 +21,6 @@ bool BrowseSite(const std::u16string& account, const std::u16string& accountLink
 
   CWnd* parent = callerMode ? CWnd::FromHandle(GetActiveWindow()) : nullptr;
   CNimbusfolioSiteBrowseDlg dialog(folder.m_selfLink, account, saveAs, parent, callerMode, multiSelect, handOutMode);
-  GetPlugInState().m_pickerAccount = account;
   if (!ListFolder(dialog.m_state, folder.m_selfLink, folder.m_title, false)) return false;
   (void)dialog.DoModal();
   return true;

@@ -61,6 +61,8 @@ CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folde
   m_state.m_folderLink = folderLink;
   m_state.m_account = account;
   m_strategy = std::make_shared<CBrowseGoogleSiteStrategy>(*this);
+  // Handed back to a caller that picks files; an account switch changes it again.
+  GetPlugInState().m_pickerAccount = account;
 }
 
 CNimbusfolioSiteBrowseDlg::~CNimbusfolioSiteBrowseDlg() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/lifecycle/globals.h"
+#include "core/lifecycle/plugin_state.h"
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_registry.h"
 #include "host/reference_host.h"
@@ -103,21 +104,27 @@ TEST_F(BrowseDialogSetup, OnInitDialogLeavesTheFilePageCallsTheStrategyAndShowsT
   AddFile("a.pdf");
   const int icons = nf::LiveIconCount(), lists = nf::LiveImageListCount(), gdi = nf::LiveGdiObjectCount();
   std::string shown;
-  int treeImageSize = 0, treeImages = 0;
+  int treeImageSize = 0, treeImages = 0, dropWidth = 0, widestWithBar = 0;
   std::vector<std::string> events;
+  GetPlugInState().m_pickerAccount = u"someone else";
   {
     CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
+    EXPECT_EQ(GetPlugInState().m_pickerAccount, Utf8ToUtf16(kUser));
     auto strategy = std::make_shared<RecordingStrategy>(dialog);
-    strategy->entries = {{u"All files", 0}, {u"A much longer file type label", 0}};
+    strategy->entries = {{u"All files", 0}, {u"A much longer file type label, wider than the combo box itself", 0}};
     dialog.m_strategy = strategy;
     ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
     user().Do(kBrowseDialogId, [&](HWND) {
       int cy = 0;
       ImageList_GetIconSize(dialog.m_treeImages.GetSafeHandle(), &treeImageSize, &cy);
       treeImages = dialog.m_treeImages.GetImageCount();
+      dropWidth = dialog.m_fileTypeCombo.GetDroppedWidth();
+      auto font = reinterpret_cast<HFONT>(dialog.m_fileTypeCombo.SendMessage(WM_GETFONT));
+      widestWithBar = static_cast<int>(nf::MeasureText(font, u"A much longer file type label, wider than the combo box itself").cx +
+                                       GetSystemMetrics(SM_CXVSCROLL) + nf::MeasureText(font, u"0").cx);
     });
     user().Snapshot(kBrowseDialogId, &shown);
-    user().ChooseComboEntry(kBrowseDialogId, kBrowseFileTypeComboId, u"A much longer file type label");
+    user().ChooseComboEntry(kBrowseDialogId, kBrowseFileTypeComboId, u"A much longer file type label, wider than the combo box itself");
     user().ClickButton(kBrowseDialogId, IDCANCEL);
     (void)dialog.DoModal();
     events = strategy->events;
@@ -126,6 +133,7 @@ TEST_F(BrowseDialogSetup, OnInitDialogLeavesTheFilePageCallsTheStrategyAndShowsT
   EXPECT_EQ(events, (L{"setup", "default types", "type"}));
   EXPECT_EQ(treeImageSize, 16);
   EXPECT_EQ(treeImages, 1);
+  EXPECT_EQ(dropWidth, widestWithBar);
   // The bar shows the title and the 24-pixel logo; the place holder's own text never shows.
   EXPECT_NE(shown.find("  static 3010 \"Google Drive\"\n    host label: image (png 4011 24x24) at 24x24\n"), std::string::npos)
       << shown;
