@@ -170,18 +170,23 @@ TEST_F(BrowseDialogSetup, AtHighDpiTheTreeLogoGrowsAndWithoutHostLabelsThePlaceH
 TEST_F(BrowseDialogSetup, FileIconsAreFetchedOncePerExactSuffix) {
   for (const char* title : {"report.final.pdf", "b.pdf", "c.pdf", "A.PDF", "README"}) AddFile(title);
   emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "Budget", "application/vnd.google-apps.document", "");
-  L rows, refilled;
+  L rows;
+  std::u16string arrow, folder;
   int shellCalls = 0;
   CNimbusfolioSiteBrowseDlg dialog(AccountRootLink(), Utf8ToUtf16(kUser), false, nullptr, false, true, 1);
   ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
   user().Do(kBrowseDialogId, [&](HWND) {
     rows = RowsWithImages(dialog);
+    arrow = nf::ImageListImageLabel(dialog.m_iconCache.m_images.GetSafeHandle(), 0);
+    folder = nf::ImageListImageLabel(dialog.m_iconCache.m_images.GetSafeHandle(), 1);
     const int before = nf::ShellFileInfoCalls();
     dialog.FillFileList();
     shellCalls = nf::ShellFileInfoCalls() - before;
   });
   user().ClickButton(kBrowseDialogId, IDCANCEL);
   (void)dialog.DoModal();
+  EXPECT_EQ(arrow, u"module:4009");
+  EXPECT_EQ(folder, u"shell:folder");
   // Images 0 and 1 are the ".." arrow and the folder; then one image per suffix, in the order first met.
   std::map<std::string, std::string> byName;
   for (const std::string& row : rows) byName[row.substr(0, row.find(' '))] = row.substr(row.find(' ') + 1);
