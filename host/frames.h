@@ -7,6 +7,8 @@
 
 struct HostFilePageRec {
   int frameIndex = 0;
+  // How often a plug-in left the page (HostFilePageClose) to show its own window.
+  int closes = 0;
 };
 
 struct HostFrameRec {

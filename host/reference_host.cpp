@@ -24,6 +24,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
   previousDriver_ = nf::SetUiDriver(&driver_);
+  previousNotes_ = nf::SetSnapshotNoteHook(&wrappers_);
   world_ = std::make_unique<HostWorld>(options_.appTitle);
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
@@ -36,6 +37,7 @@ ReferenceHost::~ReferenceHost() {
   Stop();
   documents_.reset();
   world_.reset();
+  nf::SetSnapshotNoteHook(previousNotes_);
   nf::SetUiDriver(previousDriver_);
   nf::SetShellHook(previousShell_);
   nf::SetDebugOutputSink(nullptr);
@@ -63,6 +65,10 @@ void ReferenceHost::RegisterAllServices() {
   ProvideDocumentServices(services_);
   ProvideCommandLineServices(services_);
   ProvideUiFontServices(services_);
+  ProvideControlWrapServices(services_);
+  ProvideLabelServices(services_);
+  ProvideImageServices(services_);
+  ProvideBitmapServices(services_);
 }
 
 bool ReferenceHost::Start() {

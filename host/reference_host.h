@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "host/command_line_switches.h"
+#include "host/control_wrappers.h"
 #include "host/documents.h"
 #include "host/host_options.h"
 #include "host/host_world.h"
+#include "host/images.h"
 #include "host/module_life_cycle.h"
 #include "host/module_registrations.h"
 #include "host/progress_bars.h"
@@ -111,6 +113,10 @@ class ReferenceHost {
   ProgressBars& progress() { return progress_; }
   TestPlugins& plugins() { return plugins_; }
   XmlDocuments& xml() { return xml_; }
+  // Wrappers of the module's controls (HostControlWrap), with their accounting.
+  ControlWrappers& controlWrappers() { return wrappers_; }
+  // Images the module loaded and scaled (HostImage*), with their accounting.
+  HostImages& images() { return images_; }
 
   // The host's own texts in its interface language: strings its localisation reports instead of the
   // module's own (the text may hold a NUL), and the texts of a template's controls (0: the caption),
@@ -149,7 +155,10 @@ class ReferenceHost {
   ProgressBars progress_;
   TestPlugins plugins_;
   XmlDocuments xml_;
+  ControlWrappers wrappers_;
+  HostImages images_;
   nf::UiDriverHook* previousDriver_ = nullptr;
+  nf::SnapshotNoteHook* previousNotes_ = nullptr;
 };
 
 template <class Handler, class... Args>

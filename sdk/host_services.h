@@ -3,10 +3,13 @@
 
 #include "sdk/services/app.h"
 #include "sdk/services/command_line.h"
+#include "sdk/services/control_wrap.h"
 #include "sdk/services/documents.h"
 #include "sdk/services/file_page.h"
 #include "sdk/services/format.h"
 #include "sdk/services/hft.h"
+#include "sdk/services/images.h"
+#include "sdk/services/label.h"
 #include "sdk/services/lang.h"
 #include "sdk/services/plugin.h"
 #include "sdk/services/progress.h"

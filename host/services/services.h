@@ -24,5 +24,9 @@ void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
 void ProvideDocumentServices(ServiceRegistry& registry);
 void ProvideCommandLineServices(ServiceRegistry& registry);
+void ProvideControlWrapServices(ServiceRegistry& registry);
+void ProvideLabelServices(ServiceRegistry& registry);
+void ProvideImageServices(ServiceRegistry& registry);
+void ProvideBitmapServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
