@@ -20,6 +20,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   settings_ = std::make_unique<SettingsStore>(options_.profileFolder.value_or(DefaultProfileFolder()));
   manager_ = MakeManager();
   documents_ = std::make_unique<HostDocuments>(*this);
+  filePages_ = std::make_unique<FilePages>(*this);
   previousShell_ = nf::SetShellHook(&shell_);
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
@@ -34,6 +35,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
 
 ReferenceHost::~ReferenceHost() {
   Stop();
+  filePages_->DestroyWindows();
+  filePages_.reset();
   documents_.reset();
   world_.reset();
   nf::SetUiDriver(previousDriver_);
@@ -54,6 +57,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideLangServices(services_);
   ProvidePluginServices(services_);
   ProvideFilePageServices(services_);
+  ProvidePlaceServices(services_);
   ProvideProgressServices(services_);
   ProvideUiServices(services_);
   ProvideXmlServices(services_);
@@ -72,6 +76,8 @@ bool ReferenceHost::Start() {
 
 void ReferenceHost::Stop() {
   if (!life_.Loaded()) return;
+  // The File pages give their shown places back while the plug-ins are still there.
+  filePages_->HideAll();
   life_.CallUnloadCallback();
   registrations_.EndTablesWithoutUnregistration();
   life_.Unload();

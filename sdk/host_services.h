@@ -2,12 +2,15 @@
 #pragma once
 
 #include "sdk/services/app.h"
+#include "sdk/services/buttons.h"
 #include "sdk/services/command_line.h"
 #include "sdk/services/documents.h"
 #include "sdk/services/file_page.h"
 #include "sdk/services/format.h"
 #include "sdk/services/hft.h"
 #include "sdk/services/lang.h"
+#include "sdk/services/list_boxes.h"
+#include "sdk/services/places.h"
 #include "sdk/services/plugin.h"
 #include "sdk/services/progress.h"
 #include "sdk/services/recent_files.h"

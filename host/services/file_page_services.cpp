@@ -9,11 +9,13 @@ ReferenceHost& Host() { return ReferenceHost::Current(); }
 
 HostRegistration RegisterPlaceEvents(const void* table) { return Host().registrations().RegisterTableWithHandle("place", table); }
 void UnregisterPlaceEvents(HostRegistration handle) { Host().registrations().UnregisterTable(handle); }
+HostFilePageSection FindSection(HostFilePage page, const char* name) { return Host().filePages().FindSection(page, name); }
 }  // namespace
 
 void ProvideFilePageServices(ServiceRegistry& registry) {
   registry.Provide<HostFilePageRegisterPlaceEvents>(&RegisterPlaceEvents);
   registry.Provide<HostFilePageUnregisterPlaceEvents>(&UnregisterPlaceEvents);
+  registry.Provide<HostFilePageFindSection>(&FindSection);
 }
 
 }  // namespace nf::host

@@ -13,6 +13,7 @@ void ProvideAppServices(ServiceRegistry& registry);
 void ProvideLangServices(ServiceRegistry& registry);
 void ProvidePluginServices(ServiceRegistry& registry);
 void ProvideFilePageServices(ServiceRegistry& registry);
+void ProvidePlaceServices(ServiceRegistry& registry);
 void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
 void ProvideXmlServices(ServiceRegistry& registry);

@@ -1,0 +1,171 @@
+#include "host/file_pages.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/reference_host.h"
+#include "platform/base/utf.h"
+#include "platform/win32/snapshot.h"
+#include "platform/win32/window.h"
+
+namespace nf::host {
+
+namespace {
+LRESULT FilePageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+constexpr const char16_t* kFilePageClass = u"NfHostFilePage";
+}  // namespace
+
+HostFilePageRec* FilePages::Page(HostFilePage page) {
+  HostDocuments& documents = host_.documents();
+  for (size_t i = 0; i < documents.FrameCount(); ++i) {
+    HostFrameRec* frame = documents.Frame(documents.FrameAt(i));
+    if (frame && reinterpret_cast<HostFilePage>(&frame->filePage) == page) return &frame->filePage;
+  }
+  return nullptr;
+}
+
+HostFilePageSectionRec* FilePages::Section(HostFilePageSection section) {
+  HostDocuments& documents = host_.documents();
+  for (size_t i = 0; i < documents.FrameCount(); ++i) {
+    HostFrameRec* frame = documents.Frame(documents.FrameAt(i));
+    for (HostFilePageSectionRec& s : frame->filePage.sections) {
+      if (reinterpret_cast<HostFilePageSection>(&s) == section) return &s;
+    }
+  }
+  ++misuses_;
+  return nullptr;
+}
+
+HostFilePageSection FilePages::FindSection(HostFilePage page, const char* name) {
+  HostFilePageRec* rec = Page(page);
+  if (!rec || !name) {
+    ++misuses_;
+    return nullptr;
+  }
+  const int index = SectionIndex(name);
+  return index < 0 ? nullptr : reinterpret_cast<HostFilePageSection>(&rec->sections[static_cast<size_t>(index)]);
+}
+
+int FilePages::SectionIndex(const std::string& name) {
+  for (size_t i = 0; i < std::size(HostFilePageRec::kSectionNames); ++i) {
+    if (name == HostFilePageRec::kSectionNames[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void FilePages::Add(HostFilePageSectionRec& section, HostPlaceRec place) {
+  if (Find(section, place.key)) {
+    ++misuses_;
+    return;
+  }
+  section.places.push_back(std::move(place));
+}
+
+const HostPlaceRec* FilePages::Find(const HostFilePageSectionRec& section, const std::string& key) {
+  for (const HostPlaceRec& p : section.places) {
+    if (p.key == key) return &p;
+  }
+  return nullptr;
+}
+
+void FilePages::Remove(HostFilePageSectionRec& section, const std::string& key) {
+  HostFilePageRec& page = *section.page;
+  const int index = static_cast<int>(&section - page.sections.data());
+  if (page.shownSection == index && page.shownKey == key) Hide(page);
+  std::erase_if(section.places, [&](const HostPlaceRec& p) { return p.key == key; });
+}
+
+bool FilePages::Select(HostFilePageRec& page, int section, const std::string& key) {
+  if (section < 0 || section >= static_cast<int>(page.sections.size())) return false;
+  const HostPlaceRec* place = Find(page.sections[static_cast<size_t>(section)], key);
+  if (!place) return false;
+  Hide(page);
+  page.shownSection = section;
+  page.shownKey = key;
+  // Copied: the plug-in may change the section's places while it makes the page.
+  const HostPlaceRec chosen = *place;
+  if (chosen.create && host_.Loaded() && !host_.UnloadCallbackDone()) {
+    page.shownPage = chosen.create(WindowOf(page), chosen.context);
+    if (page.shownPage) ++pagesCreated_;
+  }
+  return true;
+}
+
+void FilePages::Hide(HostFilePageRec& page) {
+  if (page.shownSection < 0) return;
+  const HostPlaceRec* place = Find(page.sections[static_cast<size_t>(page.shownSection)], page.shownKey);
+  HWND shown = page.shownPage;
+  page.shownSection = -1;
+  page.shownKey.clear();
+  page.shownPage = nullptr;
+  if (!shown) return;
+  if (place && place->destroy && !host_.UnloadCallbackDone()) {
+    place->destroy(shown);
+    ++pagesDestroyed_;
+  }
+  // A page its plug-in did not take back goes with the host's window.
+  if (IsWindow(shown)) DestroyWindow(shown);
+}
+
+void FilePages::HideAll() {
+  HostDocuments& documents = host_.documents();
+  for (size_t i = 0; i < documents.FrameCount(); ++i) {
+    if (HostFrameRec* frame = documents.Frame(documents.FrameAt(i))) Hide(frame->filePage);
+  }
+}
+
+HWND FilePages::WindowOf(HostFilePageRec& page) {
+  if (page.window && IsWindow(page.window)) return page.window;
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = FilePageWindowProc;
+  cls.lpszClassName = kFilePageClass;
+  WNDCLASSW existing{};
+  if (!GetClassInfoW(nullptr, cls.lpszClassName, &existing)) RegisterClassW(&cls);
+  const std::u16string title = u"File page " + nf::Utf8ToUtf16(std::to_string(page.frameIndex + 1));
+  page.window = CreateWindowExW(0, kFilePageClass, title.c_str(), WS_CHILD | WS_VISIBLE, 0, 0, 1000, 700,
+                                host_.MainWindow(), nullptr, nullptr, nullptr);
+  return page.window;
+}
+
+void FilePages::DestroyWindows() {
+  HostDocuments& documents = host_.documents();
+  for (size_t i = 0; i < documents.FrameCount(); ++i) {
+    HostFrameRec* frame = documents.Frame(documents.FrameAt(i));
+    if (frame && frame->filePage.window && IsWindow(frame->filePage.window)) DestroyWindow(frame->filePage.window);
+    if (frame) frame->filePage.window = nullptr;
+  }
+}
+
+std::string FilePages::Snapshot(const HostFilePageRec& page) const {
+  std::string out = "File page of frame " + std::to_string(page.frameIndex + 1) + "\n";
+  for (size_t i = 0; i < page.sections.size(); ++i) {
+    const HostFilePageSectionRec& s = page.sections[i];
+    out += "  section " + s.name + " (" + std::to_string(s.places.size()) + " places, refreshed " +
+           std::to_string(s.refreshes) + ")\n";
+    for (const HostPlaceRec& p : s.places) {
+      const bool shown = page.shownSection == static_cast<int>(i) && page.shownKey == p.key;
+      out += "    place " + p.key + " \"" + nf::Utf16ToUtf8(p.title) + "\" icon=" + nf::Utf16ToUtf8(p.iconName) +
+             " attr15=" + std::to_string(p.attr15) + (shown ? " selected" : "") + "\n";
+    }
+  }
+  if (page.shownSection < 0) {
+    out += "  no place selected\n";
+  } else if (!page.shownPage) {
+    out += "  selected place gave no page\n";
+  } else {
+    std::string picture = nf::SnapshotWindow(page.shownPage);
+    if (describePage) describePage(page.shownPage, picture);
+    size_t start = 0;
+    while (start < picture.size()) {
+      size_t end = picture.find('\n', start);
+      if (end == std::string::npos) end = picture.size();
+      out += "  | " + picture.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace nf::host
