@@ -25,6 +25,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
   previousDriver_ = nf::SetUiDriver(&driver_);
+  previousNotes_ = nf::SetSnapshotNoteHook(&wrappers_);
   world_ = std::make_unique<HostWorld>(options_.appTitle);
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
@@ -39,6 +40,7 @@ ReferenceHost::~ReferenceHost() {
   filePages_.reset();
   documents_.reset();
   world_.reset();
+  nf::SetSnapshotNoteHook(previousNotes_);
   nf::SetUiDriver(previousDriver_);
   nf::SetShellHook(previousShell_);
   nf::SetDebugOutputSink(nullptr);
@@ -66,6 +68,8 @@ void ReferenceHost::RegisterAllServices() {
   ProvideRecentFileServices(services_);
   ProvideDocumentServices(services_);
   ProvideCommandLineServices(services_);
+  ProvideControlWrapServices(services_);
+  ProvideLabelServices(services_);
 }
 
 bool ReferenceHost::Start() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/command_line_switches.h"
+#include "host/control_wrappers.h"
 #include "host/documents.h"
 #include "host/file_pages.h"
 #include "host/host_options.h"
@@ -114,6 +115,8 @@ class ReferenceHost {
   ProgressBars& progress() { return progress_; }
   TestPlugins& plugins() { return plugins_; }
   XmlDocuments& xml() { return xml_; }
+  // Wrappers of the module's controls (HostControlWrap), with their accounting.
+  ControlWrappers& controlWrappers() { return wrappers_; }
 
   // The host's own texts in its interface language: strings its localisation reports instead of the
   // module's own (the text may hold a NUL), and the texts of a template's controls (0: the caption),
@@ -156,7 +159,9 @@ class ReferenceHost {
   ProgressBars progress_;
   TestPlugins plugins_;
   XmlDocuments xml_;
+  ControlWrappers wrappers_;
   nf::UiDriverHook* previousDriver_ = nullptr;
+  nf::SnapshotNoteHook* previousNotes_ = nullptr;
 };
 
 template <class Handler, class... Args>

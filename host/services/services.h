@@ -24,5 +24,7 @@ void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
 void ProvideDocumentServices(ServiceRegistry& registry);
 void ProvideCommandLineServices(ServiceRegistry& registry);
+void ProvideControlWrapServices(ServiceRegistry& registry);
+void ProvideLabelServices(ServiceRegistry& registry);
 
 }  // namespace nf::host

@@ -13,6 +13,8 @@ namespace nf {
 namespace {
 using win::Window;
 
+SnapshotNoteHook* g_noteHook = nullptr;
+
 std::string KindOf(const Window& w) {
   auto is = [&](const char16_t* name) { return EqualsIgnoreCase(std::u16string_view(w.className), std::u16string_view(name)); };
   if (w.dialog) {
@@ -77,6 +79,7 @@ void Describe(const Window& w, const std::string& indent, const SnapshotOptions&
   }
   out += line + "\n";
   const std::string inner = indent + "  ";
+  if (g_noteHook) g_noteHook->DescribeWindow(w.handle, inner, out);
   if (w.state) w.state->Describe(out, inner, options);
   if (kind == "list") return;  // its header is described as its columns
   for (HWND c : w.children) {
@@ -84,6 +87,12 @@ void Describe(const Window& w, const std::string& indent, const SnapshotOptions&
   }
 }
 }  // namespace
+
+SnapshotNoteHook* SetSnapshotNoteHook(SnapshotNoteHook* hook) {
+  SnapshotNoteHook* previous = g_noteHook;
+  g_noteHook = hook;
+  return previous;
+}
 
 std::string SnapshotWindow(HWND window, const SnapshotOptions& options) {
   const win::Window* w = win::Find(window);

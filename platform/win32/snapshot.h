@@ -21,4 +21,16 @@ struct SnapshotOptions {
 //     button 1 "Open" default disabled
 std::string SnapshotWindow(HWND window, const SnapshotOptions& options = {});
 
+// Lines another layer keeps about a window (the host's control wrappers), printed right under the
+// window's own line. The window system holds none of that state itself.
+class SnapshotNoteHook {
+ public:
+  virtual ~SnapshotNoteHook() = default;
+  // Appends the notes of this window; each line starts with indent and ends with a line feed.
+  virtual void DescribeWindow(HWND window, const std::string& indent, std::string& out) const = 0;
+};
+
+// Installs the hook (null for none) and returns the previous one.
+SnapshotNoteHook* SetSnapshotNoteHook(SnapshotNoteHook* hook);
+
 }  // namespace nf
