@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/list_box_wrapper.h"
 #include "host/reference_host.h"
+#include "platform/win32/controls.h"
+#include "platform/win32/user_input.h"
 #include "platform/base/utf.h"
 #include "platform/win32/snapshot.h"
 #include "platform/win32/window.h"
@@ -155,8 +158,7 @@ std::string FilePages::Snapshot(const HostFilePageRec& page) const {
   } else if (!page.shownPage) {
     out += "  selected place gave no page\n";
   } else {
-    std::string picture = nf::SnapshotWindow(page.shownPage);
-    if (describePage) describePage(page.shownPage, picture);
+    const std::string picture = nf::SnapshotWindow(page.shownPage);
     size_t start = 0;
     while (start < picture.size()) {
       size_t end = picture.find('\n', start);
@@ -166,6 +168,70 @@ std::string FilePages::Snapshot(const HostFilePageRec& page) const {
     }
   }
   return out;
+}
+
+ListBoxWrapper* FilePages::ShownList(HostFilePageRec& page) {
+  if (!page.shownPage || !IsWindow(page.shownPage)) return nullptr;
+  for (HWND child = GetWindow(page.shownPage, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (const ControlWrapper* w : host_.controlWrappers().On(child)) {
+      if (auto* list = dynamic_cast<const ListBoxWrapper*>(w)) return const_cast<ListBoxWrapper*>(list);
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+std::u16string TitleOf(const std::u16string& text) { return text.substr(0, text.find(u'\n')); }
+
+int32_t ItemByTitle(const ListBoxWrapper& list, const std::u16string& title) {
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    if (TitleOf(list.Text(i)) == title) return i;
+  }
+  return -1;
+}
+}  // namespace
+
+std::vector<std::string> FilePages::ShownFolders(HostFilePageRec& page) {
+  std::vector<std::string> out;
+  ListBoxWrapper* list = ShownList(page);
+  if (!list) return out;
+  for (int32_t i = 0; i < list->Count(); ++i) {
+    const ListBoxWrapper::ItemRecord* r = list->Item(i);
+    out.push_back(nf::Utf16ToUtf8(TitleOf(list->Text(i))) + (r && r->pinned ? " (pinned)" : ""));
+  }
+  return out;
+}
+
+bool FilePages::ActivateFolder(HostFilePageRec& page, const std::u16string& title) {
+  ListBoxWrapper* list = ShownList(page);
+  const int32_t index = list ? ItemByTitle(*list, title) : -1;
+  if (index < 0 || !list->activateHandler || host_.UnloadCallbackDone()) return false;
+  list->activateHandler(index, list->owner);
+  return true;
+}
+
+bool FilePages::ClickPin(HostFilePageRec& page, const std::u16string& title) {
+  ListBoxWrapper* list = ShownList(page);
+  const int32_t index = list ? ItemByTitle(*list, title) : -1;
+  if (index < 0 || !list->pinHandler || host_.UnloadCallbackDone()) return false;
+  list->pinHandler(index, list->owner);
+  return true;
+}
+
+bool FilePages::RightClickFolder(HostFilePageRec& page, const std::u16string& title) {
+  ListBoxWrapper* list = ShownList(page);
+  const int32_t index = list ? ItemByTitle(*list, title) : -1;
+  RECT r{};
+  if (index < 0 || SendMessageW(list->window, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)) == LB_ERR) {
+    return false;
+  }
+  POINT point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(list->window, &point);
+  return nf::input::RightClick(list->window, point);
+}
+
+bool FilePages::ClickButton(HostFilePageRec& page, int buttonId) {
+  return page.shownPage && nf::input::ClickButton(page.shownPage, buttonId);
 }
 
 }  // namespace nf::host

@@ -3,7 +3,6 @@
 // place is hidden or removed), and a text picture of a File page.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 namespace nf::host {
 
 class ReferenceHost;
+class ListBoxWrapper;
 
 class FilePages {
  public:
@@ -47,8 +47,19 @@ class FilePages {
   // Sections in order, each with its places (key, title, icon, attribute 15), the refresh count, and
   // the selected place with a picture of its page.
   std::string Snapshot(const HostFilePageRec& page) const;
-  // Adds lines of its own to the picture of a shown page (the host's control wrappers on it).
-  std::function<void(HWND page, std::string& out)> describePage;
+
+  // ---- the user on the shown page. False when there is no shown page, no host list on it, or no item
+  // whose title (its text's first line) is this.
+  // The host's list of the shown page (the first list-box wrapper among its controls), or null.
+  ListBoxWrapper* ShownList(HostFilePageRec& page);
+  // The titles of the list's items in order, each with " (pinned)" when pinned.
+  std::vector<std::string> ShownFolders(HostFilePageRec& page);
+  bool ActivateFolder(HostFilePageRec& page, const std::u16string& title);
+  // The pin beside the item: the owner's pin handler.
+  bool ClickPin(HostFilePageRec& page, const std::u16string& title);
+  // A right click on the item (WM_CONTEXTMENU over it); the menu's command comes from the UI driver.
+  bool RightClickFolder(HostFilePageRec& page, const std::u16string& title);
+  bool ClickButton(HostFilePageRec& page, int buttonId);
 
   int Misuses() const { return misuses_; }
   // Pages the plug-ins gave, and pages given back.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/list_box_wrapper.h"
 #include "host/services/services.h"
 #include "host/startup_interfaces.h"
 #include "platform/base/utf.h"
@@ -26,6 +27,7 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   RegisterAllServices();
   previousDriver_ = nf::SetUiDriver(&driver_);
   previousNotes_ = nf::SetSnapshotNoteHook(&wrappers_);
+  InstallButtonAndListBoxWrappers(wrappers_);
   world_ = std::make_unique<HostWorld>(options_.appTitle);
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
@@ -60,6 +62,8 @@ void ReferenceHost::RegisterAllServices() {
   ProvidePluginServices(services_);
   ProvideFilePageServices(services_);
   ProvidePlaceServices(services_);
+  ProvideButtonServices(services_);
+  ProvideListBoxServices(services_);
   ProvideProgressServices(services_);
   ProvideUiServices(services_);
   ProvideXmlServices(services_);

@@ -14,6 +14,8 @@ void ProvideLangServices(ServiceRegistry& registry);
 void ProvidePluginServices(ServiceRegistry& registry);
 void ProvideFilePageServices(ServiceRegistry& registry);
 void ProvidePlaceServices(ServiceRegistry& registry);
+void ProvideButtonServices(ServiceRegistry& registry);
+void ProvideListBoxServices(ServiceRegistry& registry);
 void ProvideProgressServices(ServiceRegistry& registry);
 void ProvideUiServices(ServiceRegistry& registry);
 void ProvideXmlServices(ServiceRegistry& registry);
