@@ -90,8 +90,16 @@ bool FilePages::Select(HostFilePageRec& page, int section, const std::string& ke
   // Copied: the plug-in may change the section's places while it makes the page.
   const HostPlaceRec chosen = *place;
   if (chosen.create && host_.Loaded() && !host_.UnloadCallbackDone()) {
-    page.shownPage = chosen.create(WindowOf(page), chosen.context);
-    if (page.shownPage) ++pagesCreated_;
+    HWND parent = WindowOf(page);
+    page.shownPage = chosen.create(parent, chosen.context);
+    if (page.shownPage) {
+      ++pagesCreated_;
+      // Embedded: the page fills the File page's window and is shown.
+      RECT area{};
+      GetClientRect(parent, &area);
+      SetWindowPos(page.shownPage, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+                   SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
   }
   return true;
 }
