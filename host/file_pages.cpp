@@ -89,7 +89,7 @@ bool FilePages::Select(HostFilePageRec& page, int section, const std::string& ke
   page.shownKey = key;
   // Copied: the plug-in may change the section's places while it makes the page.
   const HostPlaceRec chosen = *place;
-  if (chosen.create && host_.Loaded() && !host_.UnloadCallbackDone()) {
+  if (chosen.create && !host_.UnloadCallbackDone()) {
     HWND parent = WindowOf(page);
     page.shownPage = chosen.create(parent, chosen.context);
     if (page.shownPage) {
