@@ -104,6 +104,14 @@ TEST_F(SiteEntryPage, ShowsTheAccountWithTheHostsControlsAndGivesThemBack) {
   EXPECT_EQ(PageCount(Key(kAnn)), 2u) << "the page object outlives its window";
 }
 
+TEST_F(SiteEntryPage, ARightToLeftHostLaysThePageOutRightToLeft) {
+  host().options().rightToLeft = true;
+  StartWithAnn();
+  HWND page = ShowAnn();
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(GetWindowLongPtrW(page, GWL_EXSTYLE) & WS_EX_LAYOUTRTL, 0);
+}
+
 // Of the unpinned folders the newest `limit` show, every pinned one too, newest first.
 TEST_F(SiteEntryPage, RecentFoldersKeepTheNewestAndEveryPinnedOne) {
   struct Case {
@@ -154,6 +162,7 @@ TEST_F(SiteEntryPage, PinningAFolderAlreadyPinnedInTheSettingsWritesNothingAndRe
 
 TEST_F(SiteEntryPage, TheFolderMenuOffersUnpinForPinnedAndPinForOthers) {
   SeedFolders();
+  host().menuTranslations()[kSiteEntryMenuId][kSiteMenuOpen] = u"\u00D6ffnen";
   StartWithAnn(1);
   ASSERT_NE(ShowAnn(), nullptr);
   MenuSpy spy(0);
@@ -168,6 +177,9 @@ TEST_F(SiteEntryPage, TheFolderMenuOffersUnpinForPinnedAndPinForOthers) {
   EXPECT_EQ(spy.menus[0].find("32772"), std::string::npos) << spy.menus[0];
   EXPECT_NE(spy.menus[1].find("32772"), std::string::npos) << spy.menus[1];
   EXPECT_EQ(spy.menus[1].find("32771"), std::string::npos) << spy.menus[1];
+  // Translated by the host, drawn by the page.
+  EXPECT_NE(spy.menus[0].find("item 32774 \"\xC3\x96""ffnen\" ownerdraw drawn"), std::string::npos) << spy.menus[0];
+  EXPECT_EQ(host().registrations().menuTranslations, 2);
   EXPECT_EQ(nf::LiveMenuCount(), 0);
 }
 
