@@ -24,8 +24,8 @@ std::string ButtonWrapper::DescribeState() const {
 }
 
 std::string ListBoxWrapper::DescribeState() const {
-  std::string out = " attr10 " + std::to_string(attr10);
-  out += owner ? " owner set" : " no owner";
+  std::string out = Optional("attr10", attr10);
+  if (owner) out += " owner set";
   for (const std::string& image : images) out += " image \"" + image + "\"";
   std::string pinned;
   for (int32_t i = 0; i < Count(); ++i) {

@@ -49,7 +49,7 @@ class ListBoxWrapper : public ControlWrapper {
   // Records no item refers to any more are dropped.
   void EndUpdate();
 
-  int32_t attr10 = 0;
+  std::optional<int32_t> attr10;
   void* owner = nullptr;
   HostListItemHandler pinHandler = nullptr;
   HostListItemHandler activateHandler = nullptr;
