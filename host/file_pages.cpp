@@ -107,13 +107,15 @@ bool FilePages::Select(HostFilePageRec& page, int section, const std::string& ke
 void FilePages::Hide(HostFilePageRec& page) {
   if (page.shownSection < 0) return;
   const HostPlaceRec* place = Find(page.sections[static_cast<size_t>(page.shownSection)], page.shownKey);
+  // Taken now: the plug-in may change the section's places while it gives the page back.
+  const HostPlacePageDestroyer destroy = place ? place->destroy : nullptr;
   HWND shown = page.shownPage;
   page.shownSection = -1;
   page.shownKey.clear();
   page.shownPage = nullptr;
   if (!shown) return;
-  if (place && place->destroy && !host_.UnloadCallbackDone()) {
-    place->destroy(shown);
+  if (destroy && !host_.UnloadCallbackDone()) {
+    destroy(shown);
     ++pagesDestroyed_;
   }
   // A page its plug-in did not take back goes with the host's window.
