@@ -1,5 +1,6 @@
 #include "host/control_wrappers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/base/utf.h"
@@ -78,6 +79,7 @@ uint64_t ControlWrappers::Wrap(HWND control, int32_t controlId, int32_t kind) {
   if (!wrapper) return 0;
   wrapper->window = control;
   wrapper->dialog = GetAncestor(control, GA_ROOT);
+  for (HWND up = GetAncestor(control, GA_PARENT); up; up = GetAncestor(up, GA_PARENT)) wrapper->ancestors.push_back(up);
   wrapper->controlId = controlId;
   wrapper->kind = kind;
   const uint64_t handle = next_;
@@ -123,7 +125,6 @@ bool ControlWrappers::Release(uint64_t handle, int32_t kind, const char* service
     Misuse(service, handle, "a " + ControlKindName(it->second.wrapper->kind) + " wrapper");
     return false;
   }
-  if (!IsWindow(it->second.wrapper->window)) Misuse(service, handle, "released after its control window");
   it->second.released = true;
   return true;
 }
@@ -134,9 +135,13 @@ size_t ControlWrappers::LiveCount() const {
   return n;
 }
 
-size_t ControlWrappers::LiveIn(HWND dialog) const {
+size_t ControlWrappers::LiveIn(HWND window) const {
   size_t n = 0;
-  for (const auto& [handle, e] : entries_) n += !e.released && e.wrapper->dialog == dialog ? 1 : 0;
+  for (const auto& [handle, e] : entries_) {
+    if (e.released) continue;
+    const std::vector<HWND>& up = e.wrapper->ancestors;
+    n += std::find(up.begin(), up.end(), window) != up.end() ? 1 : 0;
+  }
   return n;
 }
 

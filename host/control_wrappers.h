@@ -25,6 +25,9 @@ class ControlWrapper {
 
   HWND window = nullptr;
   HWND dialog = nullptr;  // the top-level window of the control when it was wrapped
+  // The control's parent, its parent's parent... up to the top-level window, when it was wrapped (a
+  // page's controls are thus counted under the page and under the frame that holds it).
+  std::vector<HWND> ancestors;
   int32_t controlId = 0;
   int32_t kind = 0;
 };
@@ -67,12 +70,14 @@ class ControlWrappers : public nf::SnapshotNoteHook {
     return dynamic_cast<T*>(Find(handle, kind, service));
   }
   // Releases a wrapper of that kind; a second release or a wrong kind is a misuse. A wrapper whose
-  // window is gone is still released (its dialog may close first), but the late release is noted.
+  // window is gone may still be released: a dialog object lets go of it after its window.
   bool Release(uint64_t handle, int32_t kind, const char* service);
 
-  // Accounting. Live: made and not released. Orphaned: live, but the control window is gone.
+  // Accounting. Live: made and not released. Orphaned: live, but the control window is gone. LiveIn
+  // counts the live wrappers of controls that were inside that window (a dialog, a page) when wrapped,
+  // also once it is destroyed.
   size_t LiveCount() const;
-  size_t LiveIn(HWND dialog) const;
+  size_t LiveIn(HWND window) const;
   size_t LiveOn(HWND window) const;
   size_t OrphanedCount() const;
   size_t MadeCount() const { return made_; }

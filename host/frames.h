@@ -43,6 +43,8 @@ struct HostFilePageRec {
   HostFilePageRec& operator=(const HostFilePageRec&) = delete;
 
   int frameIndex = 0;
+  // How often a plug-in left the page (HostFilePageClose) to show its own window.
+  int closes = 0;
   std::array<HostFilePageSectionRec, 2> sections;
   // The File page's own window, made when a place is first shown; the shown place's page is its child.
   HWND window = nullptr;

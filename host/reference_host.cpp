@@ -74,6 +74,8 @@ void ReferenceHost::RegisterAllServices() {
   ProvideCommandLineServices(services_);
   ProvideControlWrapServices(services_);
   ProvideLabelServices(services_);
+  ProvideImageServices(services_);
+  ProvideBitmapServices(services_);
 }
 
 bool ReferenceHost::Start() {

@@ -19,6 +19,7 @@
 #include "host/file_pages.h"
 #include "host/host_options.h"
 #include "host/host_world.h"
+#include "host/images.h"
 #include "host/module_life_cycle.h"
 #include "host/module_registrations.h"
 #include "host/progress_bars.h"
@@ -117,6 +118,8 @@ class ReferenceHost {
   XmlDocuments& xml() { return xml_; }
   // Wrappers of the module's controls (HostControlWrap), with their accounting.
   ControlWrappers& controlWrappers() { return wrappers_; }
+  // Images the module loaded and scaled (HostImage*), with their accounting.
+  HostImages& images() { return images_; }
 
   // The host's own texts in its interface language: strings its localisation reports instead of the
   // module's own (the text may hold a NUL), and the texts of a template's controls (0: the caption),
@@ -160,6 +163,7 @@ class ReferenceHost {
   TestPlugins plugins_;
   XmlDocuments xml_;
   ControlWrappers wrappers_;
+  HostImages images_;
   nf::UiDriverHook* previousDriver_ = nullptr;
   nf::SnapshotNoteHook* previousNotes_ = nullptr;
 };

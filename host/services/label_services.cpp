@@ -22,8 +22,11 @@ void SetFontSize(HostControl label, int32_t size, int32_t a, int32_t b, int32_t 
 }
 void SetImage(HostControl label, HostImage image, int32_t width, int32_t height) {
   LabelWrapper* l = Label(label, "HostLabelSetImage");
-  if (!l || !image) return;
-  l->image = "(image)";
+  if (!l) return;
+  // The label keeps its own description: the caller releases the image right after.
+  const HostImageRecord* i = ReferenceHost::Current().images().Find(reinterpret_cast<uint64_t>(image), "HostLabelSetImage");
+  if (!i) return;
+  l->image = "(" + i->origin + ")";
   l->imageWidth = width;
   l->imageHeight = height;
 }

@@ -28,5 +28,7 @@ void ProvideDocumentServices(ServiceRegistry& registry);
 void ProvideCommandLineServices(ServiceRegistry& registry);
 void ProvideControlWrapServices(ServiceRegistry& registry);
 void ProvideLabelServices(ServiceRegistry& registry);
+void ProvideImageServices(ServiceRegistry& registry);
+void ProvideBitmapServices(ServiceRegistry& registry);
 
 }  // namespace nf::host

@@ -1,6 +1,8 @@
 // Common controls: list view in report mode with its header, tree view, image lists, notifications.
 #pragma once
 
+#include <string>
+
 #include "platform/base/wintypes.h"
 #include "platform/win32/window.h"
 
@@ -314,6 +316,9 @@ void InitCommonControls();
 namespace nf {
 // Image lists not destroyed yet.
 int LiveImageListCount();
+// What an image of a list shows: "bitmap", or the label of the icon it was copied from; empty when
+// there is no such image.
+std::u16string ImageListImageLabel(HIMAGELIST list, int index);
 }  // namespace nf
 
 // The names without the W, as wide-character code spells them.

@@ -100,4 +100,10 @@ void InitCommonControls() {}
 
 namespace nf {
 int LiveImageListCount() { return static_cast<int>(Live().size()); }
+
+std::u16string ImageListImageLabel(HIMAGELIST list, int index) {
+  ImageList* l = Of(list);
+  if (!l || index < 0 || index >= static_cast<int>(l->images.size())) return u"";
+  return l->images[static_cast<size_t>(index)];
+}
 }  // namespace nf

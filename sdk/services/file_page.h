@@ -8,5 +8,7 @@
 
 NF_HOST_SERVICE(HostFilePageRegisterPlaceEvents, 151, 23, HostRegistration(const void* table));
 NF_HOST_SERVICE(HostFilePageUnregisterPlaceEvents, 151, 24, void(HostRegistration handle));
+// Leaves the File page (back to the document), before a plug-in shows its own window.
+NF_HOST_SERVICE(HostFilePageClose, 151, 25, void(HostFilePage page));
 // A section of the File page by its name in the host's 8-bit form, or null.
 NF_HOST_SERVICE(HostFilePageFindSection, 151, 26, HostFilePageSection(HostFilePage page, const char* name));

@@ -1,19 +1,33 @@
 #include "ui/browse/site_browse_dialog.h"
 
+#include "core/host/file_page.h"
+#include "core/host/host_call.h"
 #include "core/host/ui_helpers.h"
+#include "core/lifecycle/app.h"
+#include "core/lifecycle/globals.h"
+#include "core/lifecycle/plugin_state.h"
+#include "core/lifecycle/resource_module.h"
 #include "core/stores/registry_iterator.h"
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
+#include "platform/win32/gdi.h"
 #include "res/dialogs.h"
+#include "res/image_ids.h"
 #include "res/string_ids.h"
 #include "ui/browse/browse_texts.h"
+#include "ui/browse/caller_filter.h"
 
 namespace {
 
 // Images of the file list: the up arrow of the ".." row and the folder.
-constexpr int kImageParent = 0;
-constexpr int kImageFolder = 1;
+constexpr int kImageParent = CFileIconCache::kParentImage;
+constexpr int kImageFolder = CFileIconCache::kFolderImage;
+// The tree's logo is 16 pixels at 96 dpi; the header bar's is shown at 24.
+constexpr double kBaseDpi = 96.0;
+constexpr int kTreeImageSize = 16;
+constexpr int kHeaderImageSize = 24;
+constexpr COLORREF kTreeImageMask = RGB(255, 255, 255);
 // Columns: the name takes the list's width but for the other two.
 constexpr int kDateColumnWidth = 150;
 constexpr int kSizeColumnWidth = 100;
@@ -47,9 +61,15 @@ CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folde
   m_state.m_folderLink = folderLink;
   m_state.m_account = account;
   m_strategy = std::make_shared<CBrowseGoogleSiteStrategy>(*this);
+  // Handed back to a caller that picks files; an account switch changes it again.
+  GetPlugInState().m_pickerAccount = account;
 }
 
-CNimbusfolioSiteBrowseDlg::~CNimbusfolioSiteBrowseDlg() = default;
+CNimbusfolioSiteBrowseDlg::~CNimbusfolioSiteBrowseDlg() {
+  if (m_headerBar) CallHost<HostLabelRelease>(m_headerBar);
+}
+
+std::u16string GetUrlText(const CHttpUrl& url) { return url.GetUrlText(); }
 
 void CNimbusfolioSiteBrowseDlg::DoDataExchange(CDataExchange* exchange) {
   DDX_Control(exchange, kBrowseFileListId, m_fileList);
@@ -60,15 +80,81 @@ void CNimbusfolioSiteBrowseDlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CNimbusfolioSiteBrowseDlg::OnInitDialog() {
   CPlugBaseDialog::OnInitDialog();
+  CallHost<HostLangTranslateDialog>(theApp.m_localizationHandle, m_hWnd, static_cast<int32_t>(kBrowseDialogId));
+  CallHost<HostUiPrepareDialog>(m_hWnd);
+  LeaveActiveFilePage();
+  m_strategy->SetupDialog(m_callerMode);
+  if (m_callerMode) {
+    m_strategy->FillCallerFileTypes();
+  } else {
+    m_strategy->FillDefaultFileTypes();
+  }
+  SetComboDropWidth();
+  SetupTreeImages();
   FillAccountTree();
+  m_accountTree.m_owner = this;
   m_accountTree.ModifyStyle(0, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_FULLROWSELECT);
   if (m_saveAs) m_multiSelect = false;
   if (!m_multiSelect) m_fileList.ModifyStyle(0, LVS_SINGLESEL);
+  m_iconCache.Attach(m_fileList);
   SetupListColumns();
   m_selectedId.clear();
   m_selectedName.clear();
   FillFileList();
+  CreateHeaderBar();
   return TRUE;
+}
+
+void CNimbusfolioSiteBrowseDlg::SetComboDropWidth() {
+  CClientDC dc(&m_fileTypeCombo);
+  CFont* font = m_fileTypeCombo.GetFont();
+  CFont* previous = font ? dc.SelectObject(font) : nullptr;
+  int widest = 0;
+  for (int i = 0; i < m_fileTypeCombo.GetCount(); ++i) {
+    std::u16string text;
+    m_fileTypeCombo.GetLBText(i, text);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+  }
+  const int width = widest + GetSystemMetrics(SM_CXVSCROLL) + static_cast<int>(dc.GetTextExtent(u"0").cx);
+  if (previous) dc.SelectObject(previous);
+  m_fileTypeCombo.SetDroppedWidth(static_cast<UINT>(width));
+}
+
+void CNimbusfolioSiteBrowseDlg::SetupTreeImages() {
+  HDC screen = ::GetWindowDC(nullptr);
+  const int size = static_cast<int>(GetDeviceCaps(screen, LOGPIXELSX) / kBaseDpi * kTreeImageSize);
+  HBITMAP bitmap = nullptr;
+  // Both images are ours to release: the one loaded and the one scaled from it.
+  if (HostImage logo = CallHost<HostImageLoadPng>(ModuleInstanceHandle(), kDriveLogo16PngId)) {
+    if (HostImage scaled = CallHost<HostImageScale>(logo, size, size, 0, 0)) {
+      bitmap = CallHost<HostBitmapFromImage>(scaled, screen);
+      CallHost<ReleaseHostImage>(scaled);
+    }
+    CallHost<ReleaseHostImage>(logo);
+  }
+  ::ReleaseDC(nullptr, screen);
+  m_treeImages.Create(size, size, ILC_COLOR32, 1, 1);
+  if (bitmap) {
+    ImageList_AddMasked(m_treeImages, bitmap, kTreeImageMask);
+    DeleteObject(bitmap);
+  }
+  m_accountTree.SetImageList(&m_treeImages, TVSIL_NORMAL);
+}
+
+void CNimbusfolioSiteBrowseDlg::CreateHeaderBar() {
+  CWnd* placeHolder = GetDlgItem(kBrowseHeaderBarId);
+  if (!placeHolder) return;
+  m_headerBar = CallHost<HostControlWrap>(placeHolder->m_hWnd, static_cast<int32_t>(kBrowseHeaderBarId),
+                                          kHostControlLabel, 0);
+  if (!m_headerBar) return;
+  if (HWND bar = CallHost<HostLabelGetWindow>(m_headerBar)) {
+    ::SetWindowTextW(bar, LocalizedString(kMsgGoogleDrive).c_str());
+  }
+  const int id = GetPlugInState().m_highDpi ? kDriveLogo32PngId : kDriveLogo24PngId;
+  if (HostImage logo = CallHost<HostImageLoadPng>(ModuleInstanceHandle(), id)) {
+    CallHost<HostLabelSetImage>(m_headerBar, logo, kHeaderImageSize, kHeaderImageSize);
+    CallHost<ReleaseHostImage>(logo);
+  }
 }
 
 HTREEITEM CNimbusfolioSiteBrowseDlg::InsertTreeItem(const std::u16string& text, HTREEITEM parent,
@@ -155,6 +241,11 @@ void CNimbusfolioSiteBrowseDlg::OnFileTypeChange() {
   const auto data = static_cast<int32_t>(m_fileTypeCombo.GetItemData(index));
   m_fileTypeCode = data != 0 ? data : index;
   FillFileList();
+  if (m_callerMode) {
+    g_callerFileTypeIndex = index;
+    m_strategy->OnCallerFileTypeChanged();
+  }
+  m_strategy->OnFileTypeChanged();
 }
 
 void CNimbusfolioSiteBrowseDlg::OnOkClicked() {
@@ -170,10 +261,18 @@ void CNimbusfolioSiteBrowseDlg::SetupListColumns() {
   m_fileList.InsertColumn(2, LocalizedString(kMsgColumnSize).c_str(), LVCFMT_LEFT, kSizeColumnWidth);
 }
 
-void CNimbusfolioSiteBrowseDlg::InsertRow(const CDriveItem& item, const std::u16string& name, int image) {
+int CNimbusfolioSiteBrowseDlg::InsertRow(const CDriveItem& item, const std::u16string& name, int image) {
   const int row = m_fileList.InsertItem(m_fileList.GetItemCount(), name.c_str(), image);
   m_fileList.SetItemData(row, reinterpret_cast<DWORD_PTR>(&item));
-  if (item.m_noParent) return;
+  return row;
+}
+
+void CNimbusfolioSiteBrowseDlg::InsertFileRow(const CDriveItem& item, const std::u16string& name) {
+  SetDateSizeColumns(InsertRow(item, name, m_iconCache.GetIconIndex(name)), item);
+}
+
+void CNimbusfolioSiteBrowseDlg::SetDateSizeColumns(int row, const CDriveItem& item) {
+  m_fileList.SetItemData(row, reinterpret_cast<DWORD_PTR>(&item));
   m_fileList.SetItemText(row, 1, item.m_modified.Format().c_str());
   if (!item.m_isFolder) m_fileList.SetItemText(row, 2, FormatSizeKB(item.m_size).c_str());
 }
@@ -183,14 +282,24 @@ void CNimbusfolioSiteBrowseDlg::FillFileList() {
   if (!m_state.m_parentStack.empty()) {
     InsertRow(m_state.m_parentStack.back(), LocalizedString(kMsgParentFolder), kImageParent);
   }
-  // A code outside 1..16 lists no file and never indexes the table.
+  // In caller mode the caller's patterns decide, worked out once; else a code outside 1..16 lists no
+  // file and never indexes the table.
+  std::optional<CallerFileFilter> callerFilter;
+  if (m_callerMode) {
+    std::u16string label;
+    if (const int selected = m_fileTypeCombo.GetCurSel(); selected >= 0) m_fileTypeCombo.GetLBText(selected, label);
+    callerFilter.emplace(label, g_callerFileTypes);
+  }
   const std::optional<int32_t> wanted = m_fileTypeCode != 0 ? FilterCodeItemType(m_fileTypeCode) : std::nullopt;
   for (const auto& [id, item] : m_state.m_listing) {
     if (item.m_isFolder) {
-      InsertRow(item, item.m_title, kImageFolder);
-    } else if (m_fileTypeCode == 0 || (wanted && item.m_typeCode == *wanted)) {
-      InsertRow(item, DisplayNameOf(item.m_title, item.m_typeCode), kImageFolder);
+      SetDateSizeColumns(InsertRow(item, item.m_title, kImageFolder), item);
+      continue;
     }
+    const std::u16string name = DisplayNameOf(item.m_title, item.m_typeCode);
+    const bool listed = callerFilter ? callerFilter->Lists(name)
+                                     : m_fileTypeCode == 0 || (wanted && item.m_typeCode == *wanted);
+    if (listed) InsertFileRow(item, name);
   }
   SetSortArrow(m_sortState.m_column, 0);
   m_sortState.ResetForRefill();

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "cloud/http/http_url.h"
+#include "sdk/host_types.h"
 #include "ui/browse/browse_strategy.h"
+#include "ui/browse/custom_tree_ctrl.h"
+#include "ui/browse/file_icon_cache.h"
 #include "ui/browse/file_list_sort.h"
 #include "ui/browse/folder_navigation.h"
 #include "ui/plug_base_dialog.h"
@@ -21,6 +25,9 @@ struct SiteTreeItemData {
   std::u16string m_link;
   std::u16string m_text;
 };
+
+// A copy of a URL object's text (the strategies read the current folder's link with it).
+[[nodiscard]] std::u16string GetUrlText(const CHttpUrl& url);
 
 class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
  public:
@@ -56,7 +63,11 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   CListCtrl m_fileList;
   CComboBox m_fileTypeCombo;
   CEdit m_fileNameEdit;
-  CTreeCtrl m_accountTree;
+  CFileIconCache m_iconCache;
+  // The host-drawn header bar over control 3010; null when the host made none.
+  HostControl m_headerBar = nullptr;
+  CImageList m_treeImages;
+  CCustomTreeCtrl m_accountTree;
   std::vector<std::unique_ptr<SiteTreeItemData>> m_treeItemData;
   std::shared_ptr<CBrowseGoogleSiteStrategy> m_strategy;
 
@@ -73,10 +84,18 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
 
  private:
   void SetupListColumns();
+  // The combo's drop-down is as wide as its widest entry with a scroll bar beside it.
+  void SetComboDropWidth();
+  // The Drive logo at the screen's scale for every tree item.
+  void SetupTreeImages();
+  // The host's label over 3010 with the title and the Drive logo, when the host makes one.
+  void CreateHeaderBar();
   // The root "Google Drive" and the stored accounts, oldest first; the current account selected.
   void FillAccountTree();
   void EnterOnAccountTree();
   HTREEITEM InsertTreeItem(const std::u16string& text, HTREEITEM parent, SiteTreeItemData data);
-  void InsertRow(const CDriveItem& item, const std::u16string& name, int image);
+  int InsertRow(const CDriveItem& item, const std::u16string& name, int image);
+  void InsertFileRow(const CDriveItem& item, const std::u16string& name);
+  void SetDateSizeColumns(int row, const CDriveItem& item);
   void SetSortArrow(int column, UINT arrow);
 };

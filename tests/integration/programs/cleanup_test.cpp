@@ -56,6 +56,17 @@ TEST(ListingBenchmark, PrintsItsFiguresAndLeavesNothingBehind) {
   EXPECT_EQ(Contents(tmp.path()), "");
 }
 
+// The browse benchmark lists a large folder from the emulator into the dialog and sorts it.
+TEST(BrowseBenchmark, PrintsItsFiguresAndLeavesNothingBehind) {
+  ScratchFolder tmp;
+  ProgramResult run = RunProgram("bench_browse", {"1"}, {"TMPDIR=" + tmp.path()});
+  EXPECT_TRUE(run.exited && run.exitStatus == 0) << run.err;
+  EXPECT_NE(run.out.find("fill      10000 rows"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("size descending"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Contents(tmp.path()), "");
+}
+
 struct StopCase {
   Benchmark benchmark;
   int signal;

@@ -14,7 +14,8 @@ namespace {
 using nf::test::ProgramResult;
 using nf::test::RunProgram;
 
-const char* const kPrograms[] = {"nfhost", "drive-emulator", "bench_transfer", "bench_drive", "bench_listing"};
+const char* const kPrograms[] = {"nfhost", "drive-emulator", "bench_transfer", "bench_drive", "bench_listing",
+                                 "bench_browse"};
 
 class EveryProgram : public ::testing::TestWithParam<const char*> {};
 
@@ -83,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongArguments{"listing_zero", "bench_listing", {"0"}, "bench_listing: the rounds are a number from 1 to 100000, not '0'"},
         WrongArguments{"listing_above_cap", "bench_listing", {"100001"}, "bench_listing: the rounds are a number from 1 to 100000, not '100001'"},
         WrongArguments{"listing_two_counts", "bench_listing", {"1", "2"}, "bench_listing: unknown argument 2"},
+        WrongArguments{"browse_zero", "bench_browse", {"0"}, "bench_browse: the rounds are a number from 1 to 1000, not '0'"},
         // The emulator once printed a port it had not bound.
         WrongArguments{"port_above_range", "drive-emulator", {"--port", "99999"}, "drive-emulator: --port takes a number from 1 to 65535, not '99999'"},
         WrongArguments{"port_zero", "drive-emulator", {"--port", "0"}, "drive-emulator: --port takes a number from 1 to 65535, not '0'"},

@@ -86,6 +86,20 @@ TEST_F(ControlWrappers, EveryKindIsMadeOnItsOwnControlAndOtherKindsAreRefused) {
   EXPECT_EQ(wrappers.MadeCount(), 2u);
 }
 
+TEST_F(ControlWrappers, AControlOfAPageCountsUnderThePageAndUnderItsDialog) {
+  HWND page = CreateWindowExW(0, WC_STATICW, u"", WS_CHILD | WS_VISIBLE, 0, 60, 300, 100, dialog,
+                              reinterpret_cast<HMENU>(106), nullptr, nullptr);
+  HWND title = CreateWindowExW(0, WC_STATICW, u"Title", WS_CHILD | WS_VISIBLE, 0, 0, 200, 24, page,
+                               reinterpret_cast<HMENU>(3004), nullptr, nullptr);
+  ASSERT_NE(Wrap(title, 3004, kHostControlLabel), nullptr);
+  ASSERT_NE(Wrap(bar, kBarId, kHostControlLabel), nullptr);
+  EXPECT_EQ(wrappers.LiveIn(page), 1u);
+  EXPECT_EQ(wrappers.LiveIn(dialog), 2u);
+  DestroyWindow(page);
+  EXPECT_EQ(wrappers.LiveIn(page), 1u);
+  EXPECT_EQ(wrappers.OrphanedCount(), 1u);
+}
+
 TEST_F(ControlWrappers, MisusesAreCounted) {
   HostControl label = Wrap(bar, kBarId, kHostControlLabel);
   HostControl other = Wrap(button, kButtonId, kHostControlButton);
@@ -113,8 +127,8 @@ TEST_F(ControlWrappers, AWrapperOutlivingItsDialogIsAnOrphanAndUsingItIsAMisuse)
 
   EXPECT_EQ(HostServiceOf<HostLabelGetWindow>(host)(label), nullptr);
   EXPECT_EQ(wrappers.Misuses(), 1);
-  HostServiceOf<HostLabelRelease>(host)(label);  // released late: freed, and noted
-  EXPECT_EQ(wrappers.Misuses(), 2);
+  HostServiceOf<HostLabelRelease>(host)(label);  // released after its window, as a dialog object does
+  EXPECT_EQ(wrappers.Misuses(), 1);
   EXPECT_EQ(wrappers.OrphanedCount(), 0u);
   EXPECT_EQ(wrappers.LiveCount(), 0u);
 }
