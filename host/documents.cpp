@@ -61,6 +61,14 @@ HostFrame HostDocuments::MakeFrame() {
   return reinterpret_cast<HostFrame>(frames_.back().get());
 }
 
+bool HostDocuments::ActivateFrame(HostFrame frame) {
+  HostFrameRec* f = Frame(frame);
+  if (!f) return false;
+  activeFrame_ = static_cast<size_t>(f->index);
+  RaiseFrameActivated();
+  return true;
+}
+
 HostFrame HostDocuments::ActiveFrame() { return reinterpret_cast<HostFrame>(frames_[activeFrame_].get()); }
 
 HostFrameRec* HostDocuments::Frame(HostFrame frame) {

@@ -63,6 +63,9 @@ class HostDocuments {
   // A new frame window with its File page; it becomes the active frame.
   HostFrame MakeFrame();
   HostFrame ActiveFrame();
+  // The user brings a frame forward: it becomes the active frame and the module hears of it, also when
+  // it was active already (as a window that is activated again). False for an unknown frame.
+  bool ActivateFrame(HostFrame frame);
   HostFrameRec* Frame(HostFrame frame);
   size_t FrameCount() const { return frames_.size(); }
   HostFrame FrameAt(size_t index);

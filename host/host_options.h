@@ -32,6 +32,8 @@ struct HostOptions {
   std::optional<std::string> profileFolder;
   // The host's interface reads right to left (HostAppIsRightToLeft).
   bool rightToLeft = false;
+  // HostAppGetThemeColor (1, 0): the highlight of a selected menu item; other colours are white.
+  uint32_t menuHighlightColour = 0xF0D8B8;
 };
 
 }  // namespace nf::host

@@ -76,6 +76,8 @@ class ModuleRegistrations {
   void RecordTranslatedDialog(const DialogLocalisation& dialog) { translatedDialogs_.push_back(dialog); }
   void RecordPreparedDialog(HWND dialog) { preparedDialogs_.push_back(dialog); }
   const std::vector<DialogLocalisation>& translatedDialogs() const { return translatedDialogs_; }
+  // Menus handed to the host's localisation.
+  int menuTranslations = 0;
   const std::vector<HWND>& preparedDialogs() const { return preparedDialogs_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "host/list_box_wrapper.h"
 #include "host/services/services.h"
 #include "host/startup_interfaces.h"
 #include "platform/base/utf.h"
@@ -20,11 +21,13 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
   settings_ = std::make_unique<SettingsStore>(options_.profileFolder.value_or(DefaultProfileFolder()));
   manager_ = MakeManager();
   documents_ = std::make_unique<HostDocuments>(*this);
+  filePages_ = std::make_unique<FilePages>(*this);
   previousShell_ = nf::SetShellHook(&shell_);
   progress_.drawOnTerminal = options_.drawProgress;
   RegisterAllServices();
   previousDriver_ = nf::SetUiDriver(&driver_);
   previousNotes_ = nf::SetSnapshotNoteHook(&wrappers_);
+  InstallButtonAndListBoxWrappers(wrappers_);
   world_ = std::make_unique<HostWorld>(options_.appTitle);
   nf::SetDebugOutputSink([this](const std::u16string& line) {
     debugOutput_.push_back(line);
@@ -35,6 +38,8 @@ ReferenceHost::ReferenceHost(HostOptions options) : options_(std::move(options))
 
 ReferenceHost::~ReferenceHost() {
   Stop();
+  filePages_->DestroyWindows();
+  filePages_.reset();
   documents_.reset();
   world_.reset();
   nf::SetSnapshotNoteHook(previousNotes_);
@@ -56,6 +61,9 @@ void ReferenceHost::RegisterAllServices() {
   ProvideLangServices(services_);
   ProvidePluginServices(services_);
   ProvideFilePageServices(services_);
+  ProvidePlaceServices(services_);
+  ProvideButtonServices(services_);
+  ProvideListBoxServices(services_);
   ProvideProgressServices(services_);
   ProvideUiServices(services_);
   ProvideXmlServices(services_);
@@ -79,6 +87,8 @@ bool ReferenceHost::Start() {
 
 void ReferenceHost::Stop() {
   if (!life_.Loaded()) return;
+  // The File pages give their shown places back while the plug-ins are still there.
+  filePages_->HideAll();
   life_.CallUnloadCallback();
   registrations_.EndTablesWithoutUnregistration();
   life_.Unload();

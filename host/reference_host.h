@@ -16,6 +16,7 @@
 #include "host/command_line_switches.h"
 #include "host/control_wrappers.h"
 #include "host/documents.h"
+#include "host/file_pages.h"
 #include "host/host_options.h"
 #include "host/host_world.h"
 #include "host/images.h"
@@ -87,6 +88,8 @@ class ReferenceHost {
   // Frames and their File pages, and the documents the user and the plug-ins open (host/documents.h).
   HostFrame ActiveFrame() { return documents_->ActiveFrame(); }
   HostDocuments& documents() { return *documents_; }
+  // The places on the frames' File pages and the page the user selected (host/file_pages.h).
+  FilePages& filePages() { return *filePages_; }
   // What plug-ins asked the shell to open.
   ShellRequests& shell() { return shell_; }
   // The command line being handed to the module (host/command_line_switches.h).
@@ -123,6 +126,8 @@ class ReferenceHost {
   // applied when the dialog is translated.
   std::map<int32_t, std::u16string>& stringOverrides() { return stringOverrides_; }
   std::map<int32_t, std::map<int, std::u16string>>& dialogTranslations() { return dialogTranslations_; }
+  // The texts of a menu's commands by id, applied when the menu is translated.
+  std::map<int32_t, std::map<UINT, std::u16string>>& menuTranslations() { return menuTranslations_; }
 
   // The module's debugger output, line by line.
   const std::vector<std::u16string>& debugOutput() const { return debugOutput_; }
@@ -146,11 +151,13 @@ class ReferenceHost {
   std::unique_ptr<HostWorld> world_;
   int handlerCallsAfterUnload_ = 0;
   std::unique_ptr<HostDocuments> documents_;
+  std::unique_ptr<FilePages> filePages_;
   ShellRequests shell_;
   nf::ShellHook* previousShell_ = nullptr;
   std::vector<std::u16string> debugOutput_;
   std::map<int32_t, std::u16string> stringOverrides_;
   std::map<int32_t, std::map<int, std::u16string>> dialogTranslations_;
+  std::map<int32_t, std::map<UINT, std::u16string>> menuTranslations_;
   UiDriver driver_;
   ProgressBars progress_;
   TestPlugins plugins_;

@@ -32,6 +32,16 @@ class ServiceRegistry {
     entry.name = Service::name;
   }
 
+  // A test's own function in place of an offered service; the host's function is given back.
+  template <class Service>
+  typename Service::Function Replace(typename Service::Function function) {
+    Entry& entry = EntryFor(KeyOf(Service::category, Service::selector));
+    if (!entry.name) throw std::logic_error(std::string("no host service to replace: ") + Service::name);
+    auto previous = reinterpret_cast<typename Service::Function>(entry.function);
+    entry.function = reinterpret_cast<HostProc>(function);
+    return previous;
+  }
+
   using Pair = std::pair<int32_t, int32_t>;
   // The module fetches a service before every call, thousands per Drive operation: what is kept of the
   // lookups is counted, and only the latest are kept in order.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "sdk/services/app.h"
+#include "sdk/services/buttons.h"
 #include "sdk/services/command_line.h"
 #include "sdk/services/control_wrap.h"
 #include "sdk/services/documents.h"
@@ -11,6 +12,8 @@
 #include "sdk/services/images.h"
 #include "sdk/services/label.h"
 #include "sdk/services/lang.h"
+#include "sdk/services/list_boxes.h"
+#include "sdk/services/places.h"
 #include "sdk/services/plugin.h"
 #include "sdk/services/progress.h"
 #include "sdk/services/recent_files.h"

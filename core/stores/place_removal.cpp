@@ -31,7 +31,7 @@ int32_t OnPlaceRemoved(void*, const char* placeKey) {
 
   CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();
   registry.m_serviceName = SettingsKeyLayout::kGoogleService;
-  GetFilePageUIPainter().RemovePlace(key, registry);
+  GetFilePageUIPainter().RemovePlace(key, &registry);
   registry.RemoveSite(account);
 
   CRecentFileStore& recentFiles = GetRecentFileStore();

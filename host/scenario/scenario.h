@@ -45,6 +45,7 @@ struct SetFault {
 // stores it.
 struct SignIn {
   std::string email;
+  std::optional<int64_t> lastUsed;  // "used SECONDS": the second it was last used; none: now
 };
 // A file on the local disk, made for the steps that follow (a real small PDF unless a size is given).
 struct LocalFile {
@@ -127,6 +128,31 @@ struct BrowserStep {
 };
 struct ForgetRequests {};
 
+// ---- the frames' File pages and the account pages the host embeds in them
+struct FilePageStep {
+  enum class Kind {
+    kActivateFrame,   // bring the frame forward (frames past the last are made)
+    kSelect,          // select a place of a section: the host asks the plug-in for its page
+    kHide,            // the File page shows no place: the page is given back
+    kBrowse,          // click Browse on the shown page
+    kOpenFolder,      // activate a folder of the shown page's list
+    kPin,             // the pin of a folder that is not pinned
+    kUnpin,           // the pin of a pinned folder
+    kRightClick,      // right-click a folder (the menu's command comes from a "menu" step)
+    kRemove,          // the user removes a place on the frame's File page (the place-event table's RemovePlace)
+    kSnapshot,        // the File page's picture into the transcript
+    kDisplayCount,    // the number of unpinned folders a list shows (HostRecentFileGetDisplayCount)
+    kExpectPlaces,    // the section lists exactly these place keys, in order
+    kExpectFolders,   // the shown page lists exactly these folder titles, in order (" (pinned)" after one)
+  };
+  Kind kind = Kind::kActivateFrame;
+  int frame = 1;    // 1-based
+  int section = 0;  // 0 "open", 1 "save-as"
+  std::string text;
+  std::vector<std::string> texts;
+  int number = 0;
+};
+
 struct Expectation {
   enum class Kind {
     kStarted,      // the module started
@@ -151,7 +177,7 @@ struct Expectation {
 
 using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
-                            ForgetRequests, Expectation, BrowserStep>;
+                            ForgetRequests, Expectation, BrowserStep, FilePageStep>;
 
 struct Step {
   int line = 0;

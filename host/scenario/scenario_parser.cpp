@@ -445,6 +445,70 @@ Action ReadCredentials(Cursor& c) {
   return answer;
 }
 
+constexpr int64_t kMaxFrame = 64;
+constexpr int64_t kMaxDisplayCount = 1000;
+
+int ReadSection(Cursor& c, const std::string& where) {
+  if (c.Take("open")) return 0;
+  if (c.Take("save-as")) return 1;
+  c.Fail("open or save-as", where);
+}
+
+// "place ...": the user on a frame's File page and the account page it shows.
+Action ReadPlace(Cursor& c) {
+  using K = FilePageStep::Kind;
+  const std::string where = "place";
+  FilePageStep step;
+  auto frame = [&] { step.frame = static_cast<int>(c.Number("a frame number", where, 1, kMaxFrame)); };
+  auto folder = [&](K kind) {
+    step.kind = kind;
+    frame();
+    step.text = c.Text("a folder's title", where);
+  };
+  if (c.Take("select")) {
+    step.kind = K::kSelect;
+    frame();
+    step.section = ReadSection(c, where);
+    step.text = c.Text("a place key", where);
+  } else if (c.Take("remove")) {
+    step.kind = K::kRemove;
+    frame();
+    step.text = c.Text("a place key", where);
+  } else if (c.Take("hide")) {
+    step.kind = K::kHide;
+    frame();
+  } else if (c.Take("browse")) {
+    step.kind = K::kBrowse;
+    frame();
+  } else if (c.Take("open")) {
+    folder(K::kOpenFolder);
+  } else if (c.Take("pin")) {
+    folder(K::kPin);
+  } else if (c.Take("unpin")) {
+    folder(K::kUnpin);
+  } else if (c.Take("right-click")) {
+    folder(K::kRightClick);
+  } else if (c.Take("snapshot")) {
+    step.kind = K::kSnapshot;
+    frame();
+  } else {
+    c.Fail("select, remove, hide, browse, open, pin, unpin, right-click or snapshot", where);
+  }
+  c.End(where);
+  return step;
+}
+
+// "expect places FRAME SECTION KEY..." and "expect folders FRAME TITLE...".
+Action ReadFilePageExpectation(Cursor& c, bool places) {
+  const std::string where = places ? "expect places" : "expect folders";
+  FilePageStep step;
+  step.kind = places ? FilePageStep::Kind::kExpectPlaces : FilePageStep::Kind::kExpectFolders;
+  step.frame = static_cast<int>(c.Number("a frame number", where, 1, kMaxFrame));
+  if (places) step.section = ReadSection(c, where);
+  while (!c.AtEnd()) step.texts.push_back(c.Text(places ? "a place key" : "a folder's title", where));
+  return step;
+}
+
 // "expect rows ...": checked on the browse dialog's list when the dialog next waits, so it is a dialog step.
 Action ReadRowsExpectation(Cursor& c) {
   DialogStep step;
@@ -523,6 +587,7 @@ bool NeedsModule(const Action& action) {
       std::holds_alternative<CommandLine>(action) || std::holds_alternative<TableCall>(action)) {
     return true;
   }
+  if (const auto* page = std::get_if<FilePageStep>(&action)) return page->kind != FilePageStep::Kind::kDisplayCount;
   if (const auto* life = std::get_if<HostLife>(&action)) return !life->start;
   if (const auto* e = std::get_if<Expectation>(&action)) {
     using K = Expectation::Kind;
@@ -545,7 +610,8 @@ Action ReadStep(Cursor& c, Names& names) {
   if (c.Take("file")) return ReadItem(c, false, names);
   if (c.Take("fault")) return ReadFault(c);
   if (c.Take("account")) {
-    SignIn in{c.Word("an e-mail address", "account")};
+    SignIn in{c.Word("an e-mail address", "account"), std::nullopt};
+    if (c.Take("used")) in.lastUsed = c.Number("seconds since 1970", "account", 0, std::numeric_limits<int32_t>::max());
     c.End("account");
     return in;
   }
@@ -589,6 +655,13 @@ Action ReadStep(Cursor& c, Names& names) {
     return d;
   }
   if (c.Take("activate")) {
+    if (c.Take("frame")) {
+      FilePageStep f;
+      f.kind = FilePageStep::Kind::kActivateFrame;
+      f.frame = static_cast<int>(c.Number("a frame number", "activate frame", 1, kMaxFrame));
+      c.End("activate frame");
+      return f;
+    }
     DocumentStep d{D::kActivate, "", c.Text("a document's path or title", "activate")};
     c.End("activate");
     return d;
@@ -610,6 +683,15 @@ Action ReadStep(Cursor& c, Names& names) {
   if (c.Take("dialog")) return ReadDialog(c);
   if (c.Take("browse")) return ReadBrowse(c);
   if (c.Take("browser")) return ReadBrowser(c);
+  if (c.Take("place")) return ReadPlace(c);
+  if (c.Take("display")) {
+    c.Need("count", "display");
+    FilePageStep f;
+    f.kind = FilePageStep::Kind::kDisplayCount;
+    f.number = static_cast<int>(c.Number("a number of folders", "display count", 0, kMaxDisplayCount));
+    c.End("display count");
+    return f;
+  }
   if (c.Take("menu")) return ReadMenu(c);
   if (c.Take("credentials")) return ReadCredentials(c);
   if (c.Take("forget")) {
@@ -617,7 +699,11 @@ Action ReadStep(Cursor& c, Names& names) {
     c.End("forget requests");
     return ForgetRequests{};
   }
-  if (c.Take("expect")) return ReadExpectation(c);
+  if (c.Take("expect")) {
+    if (c.Take("places")) return ReadFilePageExpectation(c, true);
+    if (c.Take("folders")) return ReadFilePageExpectation(c, false);
+    return ReadExpectation(c);
+  }
   c.Fail("a step such as start, click recent, dialog, browse or expect (docs/scenarios.md)", "the line");
 }
 

@@ -7,6 +7,7 @@
 #include "host/command_line_switches.h"
 #include "host/scenario/browser_steps.h"
 #include "host/scenario/dialog_steps.h"
+#include "host/scenario/file_page_steps.h"
 #include "host/scenario/run_context.h"
 #include "host/scenario/stored_account.h"
 #include "host/scenario/table_calls.h"
@@ -121,7 +122,7 @@ class StepRunner {
     if (!KnownUser(step.email)) return "the emulator has no user " + step.email + "; add one with \"user " + step.email + "\"";
     if (world().clientId().empty()) return "the module's configuration names no OAuth client";
     emu::TokenPair tokens = world().emulator().IssueTokens(step.email, world().clientId());
-    const bool stored = StoreSignedInAccount(host().settings(), step.email, tokens.refreshToken);
+    const bool stored = StoreSignedInAccount(host().settings(), step.email, tokens.refreshToken, step.lastUsed);
     // The tokens are secrets: they are wiped here and never shown.
     std::fill(tokens.refreshToken.begin(), tokens.refreshToken.end(), '\0');
     std::fill(tokens.accessToken.begin(), tokens.accessToken.end(), '\0');
@@ -293,6 +294,13 @@ class StepRunner {
   }
 
   Refusal Do(const Expectation& step) { return CheckExpectation(step, c_); }
+
+  Refusal Do(const FilePageStep& step) {
+    FilePageStep expanded = step;
+    expanded.text = Expanded(step.text);
+    for (std::string& text : expanded.texts) text = Expanded(text);
+    return RunFilePageStep(expanded, c_, [this](const std::string& kind, const std::string& text) { Report(kind, text); });
+  }
 
   // What a step itself reports comes after what it set off.
   void Report(const std::string& kind, const std::string& text) {

@@ -43,10 +43,12 @@ std::optional<std::u16string> Protect(const std::string& token) {
 }
 }  // namespace
 
-bool StoreSignedInAccount(SettingsStore& settings, const std::string& email, const std::string& refreshToken) {
+bool StoreSignedInAccount(SettingsStore& settings, const std::string& email, const std::string& refreshToken,
+                          std::optional<int64_t> lastUsed) {
   std::optional<std::u16string> stored = Protect(refreshToken);
   if (!stored) return false;
-  const std::u16string name = Utf8ToUtf16(std::to_string(std::time(nullptr)) + "@" + email);
+  const int64_t seconds = lastUsed ? *lastUsed : static_cast<int64_t>(std::time(nullptr));
+  const std::u16string name = Utf8ToUtf16(std::to_string(seconds) + "@" + email);
   return settings.SetString(kSitesKey, name, *stored);
 }
 

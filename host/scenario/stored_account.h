@@ -3,13 +3,16 @@
 // protected with the user's data-protection key.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/settings_store.h"
 
 namespace nf::host::scenario {
 
+// Last used now, or at the given second.
 [[nodiscard]] bool StoreSignedInAccount(SettingsStore& settings, const std::string& email,
-                                        const std::string& refreshToken);
+                                        const std::string& refreshToken, std::optional<int64_t> lastUsed = std::nullopt);
 
 }  // namespace nf::host::scenario

@@ -39,6 +39,11 @@ int32_t RegisterMessageFilter(const void* table) {
 int32_t IsRibbonUi() { return Host().options().ribbonUi ? 1 : 0; }
 int32_t IsRightToLeft() { return Host().options().rightToLeft ? 1 : 0; }
 HostFilePage GetFilePage(HostFrame frame) { return Host().FilePageOf(frame); }
+HostFrame GetFrame(int32_t index) { return index < 0 ? nullptr : Host().documents().FrameAt(static_cast<size_t>(index)); }
+int32_t GetFrameCount() { return static_cast<int32_t>(Host().documents().FrameCount()); }
+uint32_t GetThemeColor(int32_t which, int32_t variant) {
+  return which == 1 && variant == 0 ? Host().options().menuHighlightColour : 0xFFFFFF;
+}
 }  // namespace
 
 void ProvideAppServices(ServiceRegistry& registry) {
@@ -51,6 +56,9 @@ void ProvideAppServices(ServiceRegistry& registry) {
   registry.Provide<HostAppIsRibbonUi>(&IsRibbonUi);
   registry.Provide<HostAppIsRightToLeft>(&IsRightToLeft);
   registry.Provide<HostAppGetFilePage>(&GetFilePage);
+  registry.Provide<HostAppGetFrame>(&GetFrame);
+  registry.Provide<HostAppGetFrameCount>(&GetFrameCount);
+  registry.Provide<HostAppGetThemeColor>(&GetThemeColor);
 }
 
 }  // namespace nf::host

@@ -19,12 +19,14 @@ void Close(HostFilePage page) {
     }
   }
 }
+HostFilePageSection FindSection(HostFilePage page, const char* name) { return Host().filePages().FindSection(page, name); }
 }  // namespace
 
 void ProvideFilePageServices(ServiceRegistry& registry) {
   registry.Provide<HostFilePageRegisterPlaceEvents>(&RegisterPlaceEvents);
   registry.Provide<HostFilePageUnregisterPlaceEvents>(&UnregisterPlaceEvents);
   registry.Provide<HostFilePageClose>(&Close);
+  registry.Provide<HostFilePageFindSection>(&FindSection);
 }
 
 }  // namespace nf::host

@@ -5,6 +5,7 @@
 #include "host/services/services.h"
 #include "platform/kernel/resources.h"
 #include "platform/win32/dialog.h"
+#include "platform/win32/menu.h"
 #include "sdk/services/lang.h"
 
 namespace nf::host {
@@ -49,6 +50,29 @@ void TranslateDialog(HostLang handle, HWND dialog, int32_t templateId) {
     SetWindowTextW(controlId ? GetDlgItem(dialog, controlId) : dialog, text.c_str());
   }
 }
+// The texts the host has for the menu's commands replace the module's own; the flags stay.
+void TranslateMenu(HostLang handle, HMENU menu, int32_t menuId) {
+  if (!Host().registrations().Lang(handle) || !IsMenu(menu)) return;
+  ++Host().registrations().menuTranslations;
+  auto texts = Host().menuTranslations().find(menuId);
+  if (texts == Host().menuTranslations().end()) return;
+  std::vector<HMENU> menus{menu};
+  while (!menus.empty()) {
+    HMENU m = menus.back();
+    menus.pop_back();
+    for (int i = 0; i < GetMenuItemCount(m); ++i) {
+      if (HMENU popup = GetSubMenu(m, i)) {
+        menus.push_back(popup);
+        continue;
+      }
+      const UINT id = GetMenuItemID(m, i);
+      auto text = texts->second.find(id);
+      if (text == texts->second.end()) continue;
+      const UINT flags = GetMenuState(m, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+      ModifyMenuW(m, id, MF_BYCOMMAND | MF_STRING | flags, id, text->second.c_str());
+    }
+  }
+}
 }  // namespace
 
 void ProvideLangServices(ServiceRegistry& registry) {
@@ -58,6 +82,7 @@ void ProvideLangServices(ServiceRegistry& registry) {
   registry.Provide<HostLangGetUiLanguage>(&GetUiLanguage);
   registry.Provide<HostLangLoadString>(&LoadString);
   registry.Provide<HostLangTranslateDialog>(&TranslateDialog);
+  registry.Provide<HostLangTranslateMenu>(&TranslateMenu);
 }
 
 }  // namespace nf::host

@@ -15,3 +15,9 @@ NF_HOST_SERVICE(HostAppIsRightToLeft, 20, 64, int32_t());
 NF_HOST_SERVICE(HostAppRegisterMessageFilter, 20, 69, int32_t(const void* table));
 // The File page of a frame window, or of the active frame for null.
 NF_HOST_SERVICE(HostAppGetFilePage, 20, 80, HostFilePage(HostFrame frame));
+// Frames by index (0 to the count - 1; the count may change between calls). Selectors: see
+// sdk/services/recent_files.h.
+NF_HOST_SERVICE(HostAppGetFrame, 20, 148, HostFrame(int32_t index));
+NF_HOST_SERVICE(HostAppGetFrameCount, 20, 149, int32_t());
+// A colour of the host's theme (0x00BBGGRR); (1, 0) is the highlight of a selected menu item.
+NF_HOST_SERVICE(HostAppGetThemeColor, 20, 150, uint32_t(int32_t which, int32_t variant));

@@ -11,3 +11,5 @@ NF_HOST_SERVICE(HostLangGetUiLanguage, 21, 3, int32_t());
 NF_HOST_SERVICE(HostLangLoadString, 21, 6, int32_t(HostLang handle, int32_t id, char16_t* buffer, int32_t bufferBytes));
 // Replaces the texts of a dialog made from the module's template by those of the interface language.
 NF_HOST_SERVICE(HostLangTranslateDialog, 21, 8, void(HostLang handle, HWND dialog, int32_t templateId));
+// Replaces the texts of a menu loaded from the module's resources by those of the interface language.
+NF_HOST_SERVICE(HostLangTranslateMenu, 21, 9, void(HostLang handle, HMENU menu, int32_t menuId));

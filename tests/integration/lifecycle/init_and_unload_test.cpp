@@ -137,8 +137,9 @@ TEST_F(LoadedModuleTest, TeardownReleasesFirstUseObjectsNewestFirstThenLoadTimeV
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Nimbusfolio: released string localisation handle\n",
                                              "Nimbusfolio: released recent-file store\n",
-                                             "Nimbusfolio: released places store\n",
+                                             // The painter goes first: it is attached to the store.
                                              "Nimbusfolio: released File-page painter\n",
+                                             "Nimbusfolio: released places store\n",
                                              "Nimbusfolio: released plug-in state\n",
                                              "Nimbusfolio: load-time values released\n"}));
 }

@@ -10,6 +10,7 @@
 #include "platform/base/utf.h"
 #include "tests/support/in_process/linked_module_test.h"
 #include "tests/unit/core/store_test_support.h"
+#include "ui/file_page_painter.h"
 
 namespace {
 
@@ -377,7 +378,8 @@ TEST_F(PlacesStoreTest, NotifySurvivesObserversThatDetachAttachOrReload) {
   registry.Detach(&last);
   registry.Detach(&late);
   registry.Detach(nullptr);
-  EXPECT_TRUE(registry.observers().empty());
+  // The File-page painter is attached from start-up on.
+  EXPECT_EQ(registry.observers(), std::vector<CObserver*>{&GetFilePageUIPainter()});
 }
 
 TEST_F(PlacesStoreTest, AWalkSurvivesAReloadDuringIt) {

@@ -61,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"times", "fault * /drive close times\n", 1, "expected a count"},
         Malformed{"password", "credentials \"ann\"\n", 1, "expected a password"},
         Malformed{"switch", "command line =value\n", 1, "a switch NAME or NAME=VALUE"},
-        Malformed{"negated_result", "expect no result 1\n", 1, "recent, store, stores, found result"}),
+        Malformed{"negated_result", "expect no result 1\n", 1, "recent, store, stores, found result"},
+        Malformed{"place_section", "place select 1 sideways Google_a@x.com\n", 1, "expected open or save-as"},
+        Malformed{"place_frame", "place pin 0 \"A/\"\n", 1, "a frame number (1 to 64)"},
+        Malformed{"place_step", "place wave 1\n", 1, "expected select, remove, hide"},
+        Malformed{"frame_number", "activate frame two\n", 1, "activate frame: expected a frame number"},
+        Malformed{"display_count", "display count -1\n", 1, "a number of folders (0 to 1000)"},
+        Malformed{"account_used", "account ann@example.com used soon\n", 1, "seconds since 1970"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
@@ -106,6 +112,27 @@ TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
   EXPECT_EQ(line.switches[2].name, "gdlogin");
   EXPECT_EQ(line.switches[2].value, "");
   EXPECT_EQ(s.steps[5].shown, "command line CreatorGoogle={report} Name=\"Q1 report.pdf\" gdlogin");
+}
+
+TEST(ScenarioFile, FilePageStepsNeedTheModuleExceptTheDisplayCount) {
+  ParseResult r = ParseScenario(
+      "display count 2\nactivate frame 2\nplace select 2 save-as Google_a@x.com\nplace right-click 2 \"A/\"\n"
+      "expect places 1 open Google_a@x.com Google_b@x.com\nexpect folders 2\n");
+  ASSERT_TRUE(r.scenario) << r.error.message;
+  const std::vector<Step>& steps = r.scenario->steps;
+  ASSERT_EQ(steps.size(), 7u);
+  using K = FilePageStep::Kind;
+  EXPECT_EQ(std::get<FilePageStep>(steps[0].action).kind, K::kDisplayCount);
+  EXPECT_EQ(std::get<FilePageStep>(steps[0].action).number, 2);
+  EXPECT_TRUE(std::holds_alternative<HostLife>(steps[1].action)) << "the module starts after the display count";
+  const auto& select = std::get<FilePageStep>(steps[3].action);
+  EXPECT_EQ(select.kind, K::kSelect);
+  EXPECT_EQ(select.frame, 2);
+  EXPECT_EQ(select.section, 1);
+  EXPECT_EQ(select.text, "Google_a@x.com");
+  EXPECT_EQ(std::get<FilePageStep>(steps[4].action).text, "A/");
+  EXPECT_EQ(std::get<FilePageStep>(steps[5].action).texts, (std::vector<std::string>{"Google_a@x.com", "Google_b@x.com"}));
+  EXPECT_TRUE(std::get<FilePageStep>(steps[6].action).texts.empty());
 }
 
 TEST(ScenarioFile, AnItemMayBeFiledInFurtherFolders) {
