@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/host_interfaces.h"
 
@@ -32,6 +33,12 @@ struct HostOptions {
   std::optional<std::string> profileFolder;
   // The host's interface reads right to left (HostAppIsRightToLeft).
   bool rightToLeft = false;
+  // What HostDocConvertActive does: write the conversion, fail with its failure flag set (a partial file
+  // left behind, as a converter that gives up may leave one), or decline without a word.
+  enum class Conversion { kConvert, kFail, kDecline };
+  Conversion conversion = Conversion::kConvert;
+  // Format flags whose file-dialog filter the host gives empty (a format this host lacks).
+  std::vector<int32_t> formatsWithoutFilter;
 };
 
 }  // namespace nf::host

@@ -61,6 +61,8 @@ void ReferenceHost::RegisterAllServices() {
   ProvideSettingsServices(services_);
   ProvideRecentFileServices(services_);
   ProvideDocumentServices(services_);
+  ProvideDocumentSaveServices(services_);
+  ProvideFormatFilterServices(services_);
   ProvideCommandLineServices(services_);
 }
 
