@@ -1,6 +1,7 @@
 #include "ui/browse/site_browse_dialog.h"
 
 #include "core/host/ui_helpers.h"
+#include "core/lifecycle/globals.h"
 #include "core/stores/registry_iterator.h"
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_registry.h"
@@ -8,6 +9,8 @@
 #include "res/dialogs.h"
 #include "res/string_ids.h"
 #include "ui/browse/browse_texts.h"
+#include "ui/browse/strategies/open_strategy.h"
+#include "ui/browse/strategies/save_as_strategy.h"
 
 namespace {
 
@@ -46,7 +49,11 @@ CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folde
   m_dialogId = kBrowseDialogId;
   m_state.m_folderLink = folderLink;
   m_state.m_account = account;
-  m_strategy = std::make_shared<CBrowseGoogleSiteStrategy>(*this);
+  if (m_saveAs) {
+    m_strategy = std::make_shared<CGSaveAsStrategy>(*this);
+  } else {
+    m_strategy = std::make_shared<CGOpenStrategy>(*this);
+  }
 }
 
 CNimbusfolioSiteBrowseDlg::~CNimbusfolioSiteBrowseDlg() = default;
@@ -60,6 +67,12 @@ void CNimbusfolioSiteBrowseDlg::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CNimbusfolioSiteBrowseDlg::OnInitDialog() {
   CPlugBaseDialog::OnInitDialog();
+  m_strategy->SetupDialog(m_callerMode);
+  if (m_callerMode) {
+    m_strategy->FillCallerFileTypes();
+  } else {
+    m_strategy->FillDefaultFileTypes();
+  }
   FillAccountTree();
   m_accountTree.ModifyStyle(0, TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_FULLROWSELECT);
   if (m_saveAs) m_multiSelect = false;
@@ -155,6 +168,11 @@ void CNimbusfolioSiteBrowseDlg::OnFileTypeChange() {
   const auto data = static_cast<int32_t>(m_fileTypeCombo.GetItemData(index));
   m_fileTypeCode = data != 0 ? data : index;
   FillFileList();
+  if (m_callerMode) {
+    g_callerFileTypeIndex = index;
+    m_strategy->OnCallerFileTypeChanged();
+  }
+  m_strategy->OnFileTypeChanged();
 }
 
 void CNimbusfolioSiteBrowseDlg::OnOkClicked() {
