@@ -133,7 +133,7 @@ void CNimbusfolioSiteBrowseDlg::OnAccountTreeClick(NMHDR*, LRESULT* result) {
 
 BOOL CNimbusfolioSiteBrowseDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CPlugBaseDialog::PreTranslateMessage(msg);
-  if (msg->hwnd == m_fileList.m_hWnd) {
+  if (msg->hwnd == m_fileList.m_hWnd || msg->hwnd == m_fileNameEdit.m_hWnd) {
     if (!m_state.m_busy) m_strategy->OnConfirm();
     return TRUE;
   }

@@ -163,6 +163,10 @@ void CGSaveAsStrategy::OnConfirm() {
   if (prepared && FindOrCreateTarget(folderLink, name)) {
     (void)UploadAndReopen(kGoogleAddresses.Upload(m_targetFileId), localPath, name, account);
   }
+  DeleteUploadCopies();
+}
+
+void CGSaveAsStrategy::DeleteUploadCopies() {
   if (!m_pendingDelete.empty()) DeleteFileW(m_pendingDelete.c_str());
   m_pendingDelete.clear();
   for (const std::u16string& copy : m_scratchCopies) DeleteFileW(copy.c_str());

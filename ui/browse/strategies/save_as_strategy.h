@@ -49,6 +49,8 @@ class CGSaveAsStrategy : public CBrowseGoogleSiteStrategy {
   // Shows the name in the edit, on top, focused, all of it selected and in view.
   void ShowName(const std::u16string& name);
   [[nodiscard]] std::u16string EditedName() const;
+  // Deletes what was made only for the upload, once it is sent or the save has stopped.
+  void DeleteUploadCopies();
   // Copies of the document saved for a caller-mode save that do not go up; deleted after the upload.
   std::vector<std::u16string> m_scratchCopies;
   // The copy or conversion made for the upload, deleted once it is sent (or the save stops).

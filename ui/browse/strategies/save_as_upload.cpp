@@ -67,11 +67,8 @@ bool CGSaveAsStrategy::UploadAndReopen(const std::u16string& address, const std:
   upload.m_authHeader = BearerHeader(accessToken);
   upload.Execute();
   const bool uploaded = !upload.Failed();
-  // The copy made for the upload has done its work; the reopened download may take its name.
-  if (!m_pendingDelete.empty()) {
-    DeleteFileW(m_pendingDelete.c_str());
-    m_pendingDelete.clear();
-  }
+  // The copies made for the upload have done their work; the reopened download may take their names.
+  DeleteUploadCopies();
   if (!uploaded) return false;
 
   std::u16string email;
