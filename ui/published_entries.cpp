@@ -1,8 +1,11 @@
 #include "ui/published_entries.h"
 
-// Sign-in, pickers and hand-out arrive with the browse dialog; until then every entry declines.
-void SignInAndOpen() {}
-void SignInAndSave() {}
+#include "ui/browse/oldest_account_browse.h"
+
+// Until the browser sign-in opens the dialog on a new account, the sign-in entries browse the oldest
+// stored account (nothing when none is stored). Pickers and hand-out still decline.
+void SignInAndOpen() { (void)BrowseOldestAccount(false); }
+void SignInAndSave() { (void)BrowseOldestAccount(true); }
 
 int32_t PickFilesFromDrive(int32_t, int32_t, const char16_t*, int32_t, void*, PickerOutput*) { return 0; }
 

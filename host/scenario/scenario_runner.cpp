@@ -274,6 +274,11 @@ class StepRunner {
 
   Refusal Do(const Expectation& step) { return CheckExpectation(step, c_); }
 
+  Refusal Do(const HostConversion& step) {
+    host().options().conversion = step.conversion;
+    return {};
+  }
+
   // What a step itself reports comes after what it set off.
   void Report(const std::string& kind, const std::string& text) {
     transcript().Flush();
