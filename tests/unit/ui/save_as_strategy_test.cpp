@@ -10,6 +10,7 @@
 
 #include "core/lifecycle/globals.h"
 #include "core/lifecycle/plugin_state.h"
+#include "core/stores/safe_file_name.h"
 #include "core/stores/site_registry.h"
 #include "host/services/services.h"
 #include "platform/base/utf.h"
@@ -155,7 +156,10 @@ TEST_F(SaveAsStrategy, APdfSaveGetsItsExtensionUnlessItHasOneAndIsReopenedFromDr
   const struct {
     const char16_t* typed;
     const char* title;
-  } cases[] = {{u"  plan  ", "plan.pdf"}, {u"LOUD.PDF", "LOUD.PDF"}, {u"locked.ppdf", "locked.ppdf"}};
+  } cases[] = {{u"  plan  ", "plan.pdf"},
+               {u"LOUD.PDF", "LOUD.PDF"},
+               {u"locked.ppdf", "locked.ppdf"},
+               {u"up\\..\\out.pdf", "up\\..\\out.pdf"}};
   (void)OpenLocal("report.pdf", "%PDF-1.4 report");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -167,15 +171,21 @@ TEST_F(SaveAsStrategy, APdfSaveGetsItsExtensionUnlessItHasOneAndIsReopenedFromDr
     EXPECT_EQ(emulator_->ReadFile(made[0].id), "%PDF-1.4 report");
     // The document shown is the one downloaded from the new Drive file, tracked for saving back.
     ASSERT_EQ(Documents().size(), 1u);
-    EXPECT_EQ(Documents()[0].path, AccountFolder(kUser) + u"/" + Utf8ToUtf16(c.title));
+    // A title reaches a local path only as a safe name.
+    EXPECT_EQ(Documents()[0].path, AccountFolder(kUser) + u"/" + MakeSafeFileName(Utf8ToUtf16(c.title)));
     ASSERT_FALSE(g_openDriveDocs.empty());
     EXPECT_EQ(g_openDriveDocs.back()->m_item->m_id, Utf8ToUtf16(made[0].id));
     EXPECT_EQ(g_openDriveDocs.back()->m_document, Documents()[0].handle);
   }
   // Only the reopened downloads are in the account's folder: each copy sent went after its upload, so
   // none of the downloads needed a numbered name.
-  EXPECT_EQ(Folder(AccountFolder(kUser)), (std::vector<std::string>{"LOUD.PDF", "locked.ppdf", "plan.pdf"}));
+  EXPECT_EQ(Folder(AccountFolder(kUser)),
+            (std::vector<std::string>{"LOUD.PDF", "locked.ppdf", "plan.pdf", "up_.._out.pdf"}));
   EXPECT_EQ(RecentFolders(), 1u);
+  // The item is read with the token in its header, never in the address.
+  for (const auto& request : emulator_->RequestLog()) {
+    EXPECT_EQ(request.query.find("access_token"), std::string::npos) << request.path << "?" << request.query;
+  }
 }
 
 TEST_F(SaveAsStrategy, DocsOfAChangedDocumentAsks1032AndSendsItsOwnFileAfterSavingIt) {
@@ -383,6 +393,18 @@ TEST_F(SaveAsCallerMode, ADeclinedConversionSendsTheCallersOwnFileUnderTheTypedT
   }
   EXPECT_TRUE(Folder(AccountFolder(kUser) + u"/ECM").empty());
   EXPECT_EQ(Documents().size(), 1u);
+}
+
+TEST_F(SaveAsCallerMode, TheCopiesMadeOnTheWayGoAlsoWhenTheUploadFails) {
+  emulator_->FailWithStatus({"PUT", "/upload/drive/v2/files/"}, 500, "Internal Server Error", 1);
+  auto dialog = MakeDialog(true, true);
+  user().AnswerMessageBox(IDOK);
+  Save(u"draft.docx");
+  EXPECT_EQ(dialog->DoModal(), IDOK);
+  EXPECT_EQ(nf::test::MessageBoxCount(host()), 1u);
+  EXPECT_TRUE(Folder(AccountFolder(kUser)).empty());
+  EXPECT_TRUE(Folder(AccountFolder(kUser) + u"/ECM").empty());
+  EXPECT_EQ(nf::test::ReadWholeFile(LocalPath("draft.docx")), "caller's own bytes");
 }
 
 TEST_F(SaveAsCallerMode, CallerTypesHaveNoSpecialCodes) {
