@@ -107,7 +107,11 @@ void CGOpenStrategy::OnItemChosen(const CDriveItem& chosen, std::u16string folde
   command.m_authHeader = BearerHeader(theApp.m_tokens.m_accessToken);
   command.m_fileName = exported ? item.m_title + u".pdf" : item.m_title;
   command.m_item = item;
-  command.Execute();
+  {
+    // Clicks that reach the ending dialog while the download pumps are dropped.
+    BrowseBusyScope busy(m_dialog.m_state);
+    command.Execute();
+  }
   command.m_handOut = 0;
   command.m_handOutMode = 1;
 }

@@ -153,6 +153,8 @@ void CGSaveAsStrategy::OnConfirm() {
   const std::u16string account = m_dialog.m_state.m_account;
   // The dialog ends before the first request; its listing lives until this call returns.
   m_dialog.EndDialog(IDOK);
+  // Clicks that reach the ending dialog while the save's requests pump are dropped.
+  BrowseBusyScope busy(m_dialog.m_state);
 
   // In caller mode the file sent is the caller's own (or its conversion), never one the typed name picks.
   std::u16string localPath = m_sourcePath;
