@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/edp_plugin.h"
 #include "core/lifecycle/globals.h"
 #include "core/lifecycle/plugin_state.h"
 #include "core/stores/safe_file_name.h"
@@ -350,6 +351,26 @@ TEST_F(SaveAsStrategy, TheUploadedItemIsReadBeforeTheDocumentClosesAndAFailedRea
   EXPECT_EQ(nf::test::MessageBoxText(host(), 0).rfind("Could not connect to the server.", 0), 0u);
 }
 
+TEST_F(SaveAsStrategy, AnUploadTheDataProtectionRefusesIsToldOnlyForGoogleTypesAndSendsNothing) {
+  host().plugins().InstallEdpPlugin({});
+  host().plugins().edp().uploadAllowed = false;
+  ImportEdpTable();
+  (void)OpenLocal("report.pdf", "%PDF-1.4 report");
+  emulator_->ClearRequestLog();
+  for (const char16_t* type : {u"PDF Files (*.pdf)", u"Google Docs (*.gdoc)"}) {
+    auto dialog = MakeDialog(true);
+    if (type[0] == u'G') user().AnswerMessageBox(IDOK);
+    Save(u"report", type);
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+  }
+  ASSERT_EQ(nf::test::MessageBoxCount(host()), 1u);
+  EXPECT_EQ(nf::test::MessageBoxText(host(), 0), "Conversion failed.");
+  EXPECT_EQ(Requests("POST", "/drive/v2/files"), 0);
+  EXPECT_EQ(Requests("", "/upload"), 0);
+  // Nothing was made for the upload: the account's folder was not even needed.
+  EXPECT_FALSE(fs::exists(Utf16ToUtf8(AccountFolder(kUser))));
+}
+
 class SaveAsCallerMode : public SaveAsStrategy {
  protected:
   void SetUp() override {
@@ -405,6 +426,25 @@ TEST_F(SaveAsCallerMode, TheCopiesMadeOnTheWayGoAlsoWhenTheUploadFails) {
   EXPECT_TRUE(Folder(AccountFolder(kUser)).empty());
   EXPECT_TRUE(Folder(AccountFolder(kUser) + u"/ECM").empty());
   EXPECT_EQ(nf::test::ReadWholeFile(LocalPath("draft.docx")), "caller's own bytes");
+}
+
+TEST_F(SaveAsCallerMode, TheTypesAreTheCallersAndAnotherTypeKeepsTheNameWithItsExtension) {
+  auto dialog = MakeDialog(true, true);
+  std::vector<ComboEntry> entries;
+  std::string first, second;
+  user().Do(kBrowseDialogId, [&](HWND) {
+    entries = ComboEntries(*dialog);
+    first = NameEditText(*dialog);
+  });
+  user().ChooseComboEntry(kBrowseDialogId, kBrowseFileTypeComboId, u"Type 3");
+  user().Do(kBrowseDialogId, [&](HWND) { second = NameEditText(*dialog); });
+  user().ClickButton(kBrowseDialogId, IDCANCEL);
+  EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+  ASSERT_EQ(entries.size(), 16u);
+  EXPECT_EQ(entries[0], (ComboEntry{"Type 1", 0}));
+  EXPECT_EQ(first, "draft.docx");
+  EXPECT_EQ(second, "draft.t3");
+  EXPECT_EQ(g_callerFileTypeIndex, 2);
 }
 
 TEST_F(SaveAsCallerMode, CallerTypesHaveNoSpecialCodes) {
