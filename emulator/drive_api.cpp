@@ -224,6 +224,11 @@ Answer Download(const DriveItem& item) {
   return answer;
 }
 
+bool IsPdfContent(const Content& content) {
+  char head[5] = {};
+  return content.Size() >= sizeof head && content.Read(0, head, sizeof head) && std::string(head, sizeof head) == "%PDF-";
+}
+
 Answer Export(const Context& c, const DriveItem& item) {
   if (!IsGoogleNative(item.mimeType) || IsFolder(item.mimeType)) {
     return GoogleError(403, "fileNotExportable", "Export only supports Docs Editors files.");
@@ -236,7 +241,12 @@ Answer Export(const Context& c, const DriveItem& item) {
   }
   Answer answer;
   answer.contentType = "application/pdf";
-  answer.body = MakeExportPdf(item.title);
+  // A Google file made from an uploaded PDF exports that PDF; one written in Drive, a page of its title.
+  if (item.content && IsPdfContent(*item.content)) {
+    answer.content = item.content;
+  } else {
+    answer.body = MakeExportPdf(item.title);
+  }
   return answer;
 }
 

@@ -222,6 +222,19 @@ bool DriveEmulator::SetTrashed(const std::string& id, bool trashed) {
   });
 }
 
+bool DriveEmulator::SetSelfLink(const std::string& id, const std::string& selfLink) {
+  return state_->store.Modify(id, [&](DriveItem& item) { item.selfLinkOverride = selfLink; });
+}
+
+bool DriveEmulator::SetMimeType(const std::string& id, const std::string& mimeType) {
+  return state_->store.Modify(id, [&](DriveItem& item) {
+    if (IsFolder(item.mimeType) || IsFolder(mimeType)) return;
+    item.mimeType = mimeType;
+    item.modifiedDate = NowRfc3339();
+    ++item.version;
+  });
+}
+
 std::string DriveEmulator::IssueAuthCode(const std::string& email, const std::string& clientId, std::string redirectUri,
                                          const std::string& codeChallenge, const std::string& challengeMethod,
                                          bool offline) {

@@ -106,6 +106,11 @@ class DriveEmulator {
   std::optional<std::string> ReadFile(const std::string& id) const;
   std::string FileSha256(const std::string& id) const;
   bool SetTrashed(const std::string& id, bool trashed);
+  // The item's answers name this selfLink (another host's, say) instead of its own; empty: its own again.
+  bool SetSelfLink(const std::string& id, const std::string& selfLink);
+  // The file becomes of another kind on Drive (a PDF turned into a Google document keeps its content,
+  // which its PDF export then gives back).
+  bool SetMimeType(const std::string& id, const std::string& mimeType);
 
   // OAuth without a browser: a code as the authorisation endpoint would give it (redirect empty: the
   // client's first one; challenge empty: no PKCE; offline: asked with access_type=offline, so that its

@@ -27,7 +27,8 @@ cJSON* FileObject(const DriveItem& item, const Account& owner, const std::string
   cJSON_AddStringToObject(file, "id", item.id.c_str());
   std::string etag = "\"" + std::to_string(std::hash<std::string>{}(item.id + "/" + std::to_string(item.version))) + "\"";
   cJSON_AddStringToObject(file, "etag", etag.c_str());
-  cJSON_AddStringToObject(file, "selfLink", SelfLink(item.id).c_str());
+  const std::string selfLink = item.selfLinkOverride.empty() ? SelfLink(item.id) : item.selfLinkOverride;
+  cJSON_AddStringToObject(file, "selfLink", selfLink.c_str());
   cJSON_AddStringToObject(file, "title", item.title.c_str());
   cJSON_AddStringToObject(file, "mimeType", item.mimeType.c_str());
   cJSON* labels = cJSON_AddObjectToObject(file, "labels");

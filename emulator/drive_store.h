@@ -30,6 +30,8 @@ struct DriveItem {
   std::string modifiedDate;
   uint64_t version = 1;
   std::shared_ptr<const Content> content;  // none for folders
+  // The item's selfLink as answered when it is not the emulator's own (a link onto another host).
+  std::string selfLinkOverride;
 };
 
 struct Account {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/host_interfaces.h"
 
@@ -34,6 +35,12 @@ struct HostOptions {
   bool rightToLeft = false;
   // HostAppGetThemeColor (1, 0): the highlight of a selected menu item; other colours are white.
   uint32_t menuHighlightColour = 0xF0D8B8;
+  // What HostDocConvertActive does: write the conversion, fail with its failure flag set (a partial file
+  // left behind, as a converter that gives up may leave one), or decline without a word.
+  enum class Conversion { kConvert, kFail, kDecline };
+  Conversion conversion = Conversion::kConvert;
+  // Format flags whose file-dialog filter the host gives empty (a format this host lacks).
+  std::vector<int32_t> formatsWithoutFilter;
 };
 
 }  // namespace nf::host

@@ -71,6 +71,8 @@ void ReferenceHost::RegisterAllServices() {
   ProvideSettingsServices(services_);
   ProvideRecentFileServices(services_);
   ProvideDocumentServices(services_);
+  ProvideDocumentSaveServices(services_);
+  ProvideFormatFilterServices(services_);
   ProvideCommandLineServices(services_);
   ProvideUiFontServices(services_);
   ProvideControlWrapServices(services_);

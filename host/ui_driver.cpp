@@ -160,9 +160,10 @@ bool UiDriver::ActOnDialog(const nf::UiWait& wait) {
   dialogActions_.pop_front();
   // Recorded before it runs: what it sets off (a nested message box) comes after it.
   const size_t index = actions_.size();
-  actions_.push_back(ActionRecord{action.Describe(), wait.templateId, false});
+  actions_.push_back(ActionRecord{action.Describe(), wait.templateId, false, false});
   const bool done = Perform(action, wait.window);
   actions_[index].done = done;
+  actions_[index].finished = true;
   return true;
 }
 

@@ -59,6 +59,8 @@ struct ActionRecord {
   std::string description;
   int dialogId;
   bool done;  // false: the person could not do it (control missing, hidden, disabled; no such item)
+  // False while it runs (what it set off, such as a nested message box, is being handled).
+  bool finished = true;
 };
 
 class UiDriver : public nf::UiDriverHook {

@@ -19,14 +19,21 @@ std::u16string UploadTargetId(const CHttpUrl& url) {
 
 // Drive answers a media upload with the file's resource: only that, for the target and with the size
 // sent, says the new content is stored.
+constexpr std::u16string_view kGoogleAppsPrefix = u"application/vnd.google-apps.";
+constexpr std::u16string_view kGoogleFolderType = u"application/vnd.google-apps.folder";
+
 bool IsStoredFile(const std::u16string& answer, const std::u16string& fileId, uint64_t size) {
   JsonAnswer json(answer, false);
   if (!json.ok() || !cJSON_IsObject(json.root()) || fileId.empty()) return false;
-  std::u16string id;
+  std::u16string id, mimeType;
   ReadJsonText(json.root(), "id", id);
+  if (id != fileId) return false;
   const cJSON* fileSize = JsonMember(json.root(), "fileSize");
-  return id == fileId && fileSize && JsonInteger64(fileSize) >= 0 &&
-         static_cast<uint64_t>(JsonInteger64(fileSize)) == size;
+  // A Google document, spreadsheet or presentation takes the upload in as its content and has no size
+  // of its own to compare.
+  ReadJsonText(json.root(), "mimeType", mimeType);
+  if (!fileSize) return mimeType.starts_with(kGoogleAppsPrefix) && mimeType != kGoogleFolderType;
+  return JsonInteger64(fileSize) >= 0 && static_cast<uint64_t>(JsonInteger64(fileSize)) == size;
 }
 }  // namespace
 

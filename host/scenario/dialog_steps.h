@@ -16,6 +16,7 @@ inline constexpr int kBrowseDialogId = 107;
 inline constexpr int kBrowseAccountTreeId = 1003;
 inline constexpr int kBrowseFileListId = 3009;
 inline constexpr int kBrowseFileTypeComboId = 3012;
+inline constexpr int kBrowseFileNameEditId = 3014;  // Save As only
 inline constexpr int kBrowseConfirmId = 1;  // IDOK: "Open" or "Save"
 inline constexpr int kBrowseCancelId = 2;   // IDCANCEL
 // The first column of the row that goes up one folder.

@@ -179,6 +179,7 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
       }
       return {};
     case K::kScriptUsed: return CheckScriptUsed(context);
+    case K::kDriveFile: return CheckDriveFile(e, texts, context);
   }
   return "unknown expectation";
 }

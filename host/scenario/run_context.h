@@ -30,5 +30,8 @@ struct RunContext {
 [[nodiscard]] std::vector<const RecentItem*> MatchRecentItems(const RecentList& list, const std::string& text);
 
 [[nodiscard]] Refusal CheckExpectation(const Expectation& expectation, RunContext& context);
+// "expect [no] drive file": the texts expanded (title, owner, parent name, MIME type, content rule, content).
+[[nodiscard]] Refusal CheckDriveFile(const Expectation& expectation, const std::vector<std::string>& texts,
+                                     RunContext& context);
 
 }  // namespace nf::host::scenario

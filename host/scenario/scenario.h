@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/host_options.h"
 #include "host/ui_driver.h"
 
 namespace nf::host::scenario {
@@ -127,6 +128,10 @@ struct BrowserStep {
   std::string address;
 };
 struct ForgetRequests {};
+// What the host's conversion of the active document does from this step on.
+struct HostConversion {
+  HostOptions::Conversion conversion = HostOptions::Conversion::kConvert;
+};
 
 // ---- the frames' File pages and the account pages the host embeds in them
 struct FilePageStep {
@@ -168,6 +173,7 @@ struct Expectation {
     kStoresLine,   // texts[0] part of a line of the stores as --show-stores prints them
     kResult,       // number: the result of the last call
     kScriptUsed,   // every scripted user action was taken
+    kDriveFile,    // texts: title, owner, parent name, MIME type, content rule ("", "is", "starts", "of"), content
   };
   Kind kind = Kind::kStarted;
   bool negated = false;
@@ -177,7 +183,7 @@ struct Expectation {
 
 using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
-                            ForgetRequests, Expectation, BrowserStep, FilePageStep>;
+                            ForgetRequests, Expectation, BrowserStep, FilePageStep, HostConversion>;
 
 struct Step {
   int line = 0;

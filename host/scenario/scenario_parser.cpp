@@ -385,6 +385,9 @@ Action ReadBrowse(Cursor& c) {
     on(K::kSelectRows, kBrowseFileListId);
     step.texts.push_back(c.Text("a row's name", where));
     while (!c.AtEnd()) step.texts.push_back(c.Text("a row's name", where));
+  } else if (c.Take("name")) {
+    on(K::kTypeText, kBrowseFileNameEditId);
+    step.text = c.Text("the file name to type", where);
   } else if (c.Take("confirm")) {
     on(K::kClickButton, kBrowseConfirmId);
   } else if (c.Take("cancel")) {
@@ -393,7 +396,7 @@ Action ReadBrowse(Cursor& c) {
     step.kind = K::kCustom;
     step.snapshot = true;
   } else {
-    c.Fail("account, open, up, sort, type, select, confirm, cancel or snapshot", where);
+    c.Fail("account, open, up, sort, type, name, select, confirm, cancel or snapshot", where);
   }
   c.End(where);
   return step;
@@ -520,14 +523,54 @@ Action ReadRowsExpectation(Cursor& c) {
   return step;
 }
 
-Action ReadExpectation(Cursor& c) {
+// "expect [no] drive file ...": a file on the emulator's drive of that title, and of that owner, folder, kind
+// and content when they are given.
+void ReadDriveFileExpectation(Cursor& c, Expectation& e, const std::string& where, const Names& names) {
+  static const std::map<std::string, std::string> kKinds = {
+      {"pdf", "application/pdf"},
+      {"document", "application/vnd.google-apps.document"},
+      {"spreadsheet", "application/vnd.google-apps.spreadsheet"},
+      {"presentation", "application/vnd.google-apps.presentation"}};
+  c.Need("file", where + " drive");
+  e.kind = Expectation::Kind::kDriveFile;
+  e.texts.assign(6, "");
+  e.texts[0] = c.Text("the file's title", where + " drive file");
+  while (!c.AtEnd()) {
+    if (c.Take("owner")) {
+      e.texts[1] = c.Word("an e-mail address", where + " drive file");
+    } else if (c.Take("in")) {
+      e.texts[2] = c.Word("a folder's name from an earlier \"as\"", where + " drive file");
+      auto found = names.items.find(e.texts[2]);
+      if (found == names.items.end() || !found->second) c.FailTaken("a folder named by an earlier \"as\"", where);
+    } else if (c.Take("kind")) {
+      const std::string kind = c.Word("pdf, document, spreadsheet, presentation or a MIME type", where + " drive file");
+      auto known = kKinds.find(kind);
+      e.texts[3] = known == kKinds.end() ? kind : known->second;
+    } else if (c.Take("content")) {
+      if (c.Take("starts")) {
+        e.texts[4] = "starts";
+      } else if (c.Take("of")) {
+        e.texts[4] = "of";
+      } else {
+        e.texts[4] = "is";
+      }
+      e.texts[5] = c.Text(e.texts[4] == "of" ? "a local file's path" : "the content", where + " drive file");
+    } else {
+      c.Fail("owner, in, kind or content", where + " drive file");
+    }
+  }
+}
+
+Action ReadExpectation(Cursor& c, const Names& names) {
   using K = Expectation::Kind;
   if (c.Take("rows")) return ReadRowsExpectation(c);
   Expectation e;
   e.negated = c.Take("no");
   const std::string where = e.negated ? "expect no" : "expect";
   auto text = [&](const char* what) { e.texts.push_back(c.Text(what, where)); };
-  if (c.Take("started")) {
+  if (c.Take("drive")) {
+    ReadDriveFileExpectation(c, e, where, names);
+  } else if (c.Take("started")) {
     e.kind = K::kStarted;
   } else if (c.Take("published")) {
     e.kind = K::kPublished;
@@ -574,6 +617,7 @@ Action ReadExpectation(Cursor& c) {
     e.kind = K::kScriptUsed;
   } else {
     c.Fail(std::string("started, published, registered, document, active document, message box, request, file, "
+                       "drive file, "
                        "recent, store, stores") + (e.negated ? "" : ", result or script used"),
            where);
   }
@@ -702,7 +746,22 @@ Action ReadStep(Cursor& c, Names& names) {
   if (c.Take("expect")) {
     if (c.Take("places")) return ReadFilePageExpectation(c, true);
     if (c.Take("folders")) return ReadFilePageExpectation(c, false);
-    return ReadExpectation(c);
+    return ReadExpectation(c, names);
+  }
+  if (c.Take("host")) {
+    c.Need("conversion", "host");
+    HostConversion step;
+    if (c.Take("fails")) {
+      step.conversion = HostOptions::Conversion::kFail;
+    } else if (c.Take("declines")) {
+      step.conversion = HostOptions::Conversion::kDecline;
+    } else if (c.Take("works")) {
+      step.conversion = HostOptions::Conversion::kConvert;
+    } else {
+      c.Fail("works, fails or declines", "host conversion");
+    }
+    c.End("host conversion");
+    return step;
   }
   c.Fail("a step such as start, click recent, dialog, browse or expect (docs/scenarios.md)", "the line");
 }

@@ -302,6 +302,11 @@ class StepRunner {
     return RunFilePageStep(expanded, c_, [this](const std::string& kind, const std::string& text) { Report(kind, text); });
   }
 
+  Refusal Do(const HostConversion& step) {
+    host().options().conversion = step.conversion;
+    return {};
+  }
+
   // What a step itself reports comes after what it set off.
   void Report(const std::string& kind, const std::string& text) {
     transcript().Flush();

@@ -127,6 +127,8 @@ void Transcript::FlushDriver() {
   const std::vector<ActionRecord>& actions = driver.actions();
   for (; actionsSeen_ < actions.size(); ++actionsSeen_) {
     const ActionRecord& a = actions[actionsSeen_];
+    // An action still running is told (and judged) once it has returned; what it set off comes first.
+    if (!a.finished) break;
     std::deque<int>& lines = scriptedLines_[static_cast<int>(QueueOf(a.description))];
     const int line = lines.empty() ? 0 : lines.front();
     if (!lines.empty()) lines.pop_front();

@@ -26,6 +26,13 @@ int32_t HostFileTypeOf(const std::u16string& fileName);
 void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
 void ProvideDocumentServices(ServiceRegistry& registry);
+// Saving, copying and converting documents, and the formats' filters.
+void ProvideDocumentSaveServices(ServiceRegistry& registry);
+void ProvideFormatFilterServices(ServiceRegistry& registry);
+// The first line of a file HostDocConvertActive wrote; the filter and the source path follow.
+inline constexpr const char* kConvertedFileMark = "NFHOST CONVERTED";
+// The drop-down width HostFormatPrepareTypeCombo gives a combo box.
+inline constexpr int kPreparedComboDropWidth = 320;
 void ProvideCommandLineServices(ServiceRegistry& registry);
 void ProvideControlWrapServices(ServiceRegistry& registry);
 void ProvideLabelServices(ServiceRegistry& registry);

@@ -18,6 +18,25 @@ NF_HOST_SERVICE(HostDocOpen, 26, 0,
 NF_HOST_SERVICE(HostDocClose, 26, 1, int32_t(HostDocument document, int32_t prompt, int32_t reserved1,
                                              int32_t reserved2));
 
+// (target path, UTF-8 filter "label|pattern", failure flag, 0): the active document converted into a file of
+// that format; non-zero when written. Zero with the flag set: the conversion failed (the host has said so);
+// zero without it: the host declined.
+NF_HOST_SERVICE(HostDocConvertActive, 26, 2, int32_t(const char16_t* target, const char* filter, int32_t* failed,
+                                                     int32_t reserved));
+// The document's path into the string; a new document's is the file it was made from.
+NF_HOST_SERVICE(HostDocGetPath, 26, 4, void(HostDocument document, HostWideString out));
+NF_HOST_SERVICE(HostDocIsModified, 26, 9, int32_t(HostDocument document));
+// A document the host took in from a file of another kind, not yet saved as one of its own.
+NF_HOST_SERVICE(HostDocIsNew, 26, 10, int32_t(HostDocument document));
+// (document, 0, 0, 1, 0): saved in place (a new document next to the file it came from, as PDF); non-zero
+// when saved.
+NF_HOST_SERVICE(HostDocSave, 26, 13, int32_t(HostDocument document, int32_t flags, int32_t reserved1,
+                                             int32_t showProgress, int32_t reserved2));
+// (document, path, 0, 0, 1, 0): the document's current bytes written to the path as a copy; the document
+// keeps its own path. Non-zero when written.
+NF_HOST_SERVICE(HostDocSaveToPath, 26, 14, int32_t(HostDocument document, const char16_t* path, int32_t flags,
+                                                   int32_t reserved1, int32_t showProgress, int32_t reserved2));
+
 NF_HOST_SERVICE(HostAppActivateDoc, 20, 145, void(HostDocument document));
 // The document of the active frame, or null.
 NF_HOST_SERVICE(HostAppGetActiveDoc, 20, 146, HostDocument());

@@ -17,6 +17,8 @@
 #include "res/string_ids.h"
 #include "ui/browse/browse_texts.h"
 #include "ui/browse/caller_filter.h"
+#include "ui/browse/strategies/open_strategy.h"
+#include "ui/browse/strategies/save_as_strategy.h"
 
 namespace {
 
@@ -60,7 +62,11 @@ CNimbusfolioSiteBrowseDlg::CNimbusfolioSiteBrowseDlg(const std::u16string& folde
   m_dialogId = kBrowseDialogId;
   m_state.m_folderLink = folderLink;
   m_state.m_account = account;
-  m_strategy = std::make_shared<CBrowseGoogleSiteStrategy>(*this);
+  if (m_saveAs) {
+    m_strategy = std::make_shared<CGSaveAsStrategy>(*this);
+  } else {
+    m_strategy = std::make_shared<CGOpenStrategy>(*this);
+  }
   // Handed back to a caller that picks files; an account switch changes it again.
   GetPlugInState().m_pickerAccount = account;
 }
@@ -206,7 +212,7 @@ void CNimbusfolioSiteBrowseDlg::OnAccountTreeClick(NMHDR*, LRESULT* result) {
 
 BOOL CNimbusfolioSiteBrowseDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CPlugBaseDialog::PreTranslateMessage(msg);
-  if (msg->hwnd == m_fileList.m_hWnd) {
+  if (msg->hwnd == m_fileList.m_hWnd || msg->hwnd == m_fileNameEdit.m_hWnd) {
     if (!m_state.m_busy) m_strategy->OnConfirm();
     return TRUE;
   }

@@ -36,7 +36,7 @@ class CNimbusfolioSiteBrowseDlg : public CPlugBaseDialog {
   ~CNimbusfolioSiteBrowseDlg() override;
 
   BOOL OnInitDialog() override;
-  // Enter in the list confirms; Enter on an account of the tree lists that account's root again.
+  // Enter in the list or the name edit confirms; Enter on an account of the tree lists that account's root again.
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // Refills the list from the listing and the ".." stack; the sort returns to Name ascending.

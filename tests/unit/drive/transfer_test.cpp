@@ -273,6 +273,9 @@ TEST_F(TransferTest, AnUploadAnsweredWithAnythingButTheFileFails) {
       {"no size", 200, R"({"kind":"drive#file","id":")" + id + R"("})", "application/json"},
       {"another size", 200, R"({"kind":"drive#file","id":")" + id + R"(","fileSize":"3"})", "application/json"},
       {"a created answer of another file", 201, R"({"id":"x",)" + size + "}", "application/json"},
+      {"a folder without a size", 200,
+       R"({"kind":"drive#file","id":")" + id + R"(","mimeType":"application/vnd.google-apps.folder"})",
+       "application/json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,6 +293,20 @@ TEST_F(TransferTest, AnUploadAnsweredWithAnythingButTheFileFails) {
     }
   }
   EXPECT_EQ(emulator_->ReadFile(id), "old");
+}
+
+// A Google document converts what it is sent and answers without a size of its own.
+TEST_F(TransferTest, AGoogleDocumentTakesAnUploadWithoutASize) {
+  const std::string id =
+      emulator_->AddFile(kUser, emulator_->RootFolderId(kUser), "Doc", "application/vnd.google-apps.document", "");
+  Write("doc.pdf", "%PDF-1.4 doc");
+  CHttpUrl url(Upload(id).c_str());
+  CUploadFileCmd upload(&url, nf::Utf8ToUtf16(scratch_.Sub("doc.pdf")));
+  upload.m_authHeader = BearerHeader(token_);
+  upload.Execute();
+  EXPECT_FALSE(upload.Failed());
+  EXPECT_EQ(upload.m_bytesSent, 12u);
+  EXPECT_EQ(emulator_->ReadFile(id), "%PDF-1.4 doc");
 }
 
 TEST_F(TransferTest, UploadOfAFileThatCannotBeOpenedSendsNothing) {

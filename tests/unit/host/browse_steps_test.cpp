@@ -37,6 +37,7 @@ TEST(BrowseSteps, EachLineIsAStepOnTheBrowseDialogsControl) {
       {"browse sort \"Date modified\"", Kind::kClickHeader, 3009, {"Date modified"}},
       {"browse type \"All Files (*.*)\"", Kind::kChooseComboEntry, 3012, {"All Files (*.*)"}},
       {"browse select \"a.pdf\" \"b.pdf\"", Kind::kSelectRows, 3009, {"a.pdf", "b.pdf"}},
+      {"browse name \"Q1 summary\"", Kind::kTypeText, 3014, {"Q1 summary"}},
       {"browse confirm", Kind::kClickButton, 1, {}},
       {"browse cancel", Kind::kClickButton, 2, {}},
       {"browse snapshot", Kind::kCustom, 0, {}, true},
@@ -63,7 +64,7 @@ TEST(BrowseSteps, EachLineIsAStepOnTheBrowseDialogsControl) {
 
 TEST(BrowseSteps, AMalformedLineIsRefusedWithWhatWasExpected) {
   const std::pair<const char*, const char*> lines[] = {
-      {"browse", "browse: expected account, open, up, sort, type, select, confirm, cancel or snapshot"},
+      {"browse", "browse: expected account, open, up, sort, type, name, select, confirm, cancel or snapshot"},
       {"browse wander", "found wander"},
       {"browse open", "expected the row's name, found the end of the line"},
       {"browse up \"x\"", "expected the end of the line"},

@@ -212,9 +212,12 @@ TEST_F(SiteBrowseDialog, AFileTypeListsOnlyItsItemTypeAndCodesPastTheTableListNo
   ASSERT_TRUE(ListFolder(dialog.m_state, AccountRootLink(), u"My Drive", false));
   std::string all, pdf, beyond;
   bool singleSelection = false;
-  // The entries a mode's strategy would add: all files, PDF (code 10), and a code no type has.
+  // In place of the strategy's entries: all files, PDF (code 10), and a code no type has.
   user().Do(kBrowseDialogId, [&](HWND) {
     singleSelection = (dialog.m_fileList.GetStyle() & LVS_SINGLESEL) != 0;
+    dialog.m_fileTypeCombo.ResetContent();
+    dialog.m_fileTypeCode = 0;
+    dialog.FillFileList();
     dialog.m_fileTypeCombo.AddString(u"All");
     dialog.m_fileTypeCombo.SetItemData(dialog.m_fileTypeCombo.AddString(u"PDF"), 10);
     dialog.m_fileTypeCombo.SetItemData(dialog.m_fileTypeCombo.AddString(u"Other"), 40);

@@ -1,0 +1,3 @@
+#include "ui/browse/strategies/export_policy.h"
+
+bool IsExportAllowed() { return true; }
