@@ -102,8 +102,12 @@ class DriveEmulator {
   std::optional<FileInfo> GetFile(const std::string& id) const;
   std::vector<FileInfo> Children(const std::string& folderId) const;
   std::optional<std::string> ReadFile(const std::string& id) const;
+  // Every item the account owns, in the order they were added.
+  std::vector<FileInfo> FilesOwnedBy(const std::string& email) const;
   std::string FileSha256(const std::string& id) const;
   bool SetTrashed(const std::string& id, bool trashed);
+  // As when Drive converts a file: the item keeps its ID and now has this type (and the title, when given).
+  bool SetMimeType(const std::string& id, const std::string& mimeType, const std::string& title = "");
 
   // OAuth without a browser: a code as the authorisation endpoint would give it (redirect empty: the
   // client's first one; challenge empty: no PKCE; offline: asked with access_type=offline, so that its

@@ -30,6 +30,40 @@ Refusal Verdict(bool holds, const Expectation& e, const std::string& what, const
   return "expected " + std::string(e.negated ? "no " : "") + what + ", but " + found;
 }
 
+std::string Excerpt(const std::string& bytes) {
+  constexpr size_t kShown = 60;
+  return Quoted(bytes.size() > kShown ? bytes.substr(0, kShown) + "..." : bytes) + " (" +
+         std::to_string(bytes.size()) + " bytes)";
+}
+
+Refusal CheckDriveHolds(const std::vector<std::string>& texts, RunContext& context) {
+  std::optional<std::string> content = context.world.emulator().ReadFile(texts[0]);
+  if (!content) return "expected Drive file " + texts[0] + " to hold " + Excerpt(texts[1]) + ", but it has no content";
+  if (*content != texts[1]) {
+    return "expected Drive file " + texts[0] + " to hold " + Excerpt(texts[1]) + ", but it holds " + Excerpt(*content);
+  }
+  return {};
+}
+
+// Files of the scenario's users, not in the trash, with that title.
+Refusal CheckDriveFile(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
+  emu::DriveEmulator& emulator = context.world.emulator();
+  int titled = 0;
+  bool holds = false;
+  for (const std::string& user : context.world.users) {
+    for (const emu::FileInfo& file : emulator.FilesOwnedBy(user)) {
+      if (file.trashed || file.title != texts[0]) continue;
+      ++titled;
+      if (texts.size() > 1 && emulator.ReadFile(file.id) == texts[1]) holds = true;
+    }
+  }
+  const bool found = texts.size() > 1 ? holds : titled > 0;
+  const std::string what = "Drive file " + Quoted(texts[0]) + (texts.size() > 1 ? " holding " + Excerpt(texts[1]) : "");
+  return Verdict(found, e, what,
+                 titled == 0 ? std::string("there is none of that title")
+                             : std::to_string(titled) + " of that title " + (holds || texts.size() < 2 ? "exist" : "hold other bytes"));
+}
+
 Refusal CheckRequest(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
   const std::string& method = texts[0];
   const std::string& prefix = texts[1];
@@ -179,6 +213,8 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
       }
       return {};
     case K::kScriptUsed: return CheckScriptUsed(context);
+    case K::kDriveHolds: return CheckDriveHolds(texts, context);
+    case K::kDriveFile: return CheckDriveFile(e, texts, context);
   }
   return "unknown expectation";
 }

@@ -64,10 +64,13 @@ struct HostLife {
   bool implicit = false;  // put in before the first step that needs the module
 };
 struct DocumentStep {
-  enum class Kind { kOpen, kSave, kSaveAs, kClose, kActivate, kNewFrame };
+  enum class Kind { kOpen, kSave, kSaveAs, kClose, kActivate, kNewFrame, kChange, kFailNextSave, kCloseWhileBusy,
+                    kOpenWhileBusy };
   Kind kind = Kind::kOpen;
-  std::string path;      // open, save as
-  std::string document;  // save, save as, close, activate: a path or title; empty: the active document
+  std::string path;      // open, save as, open while busy
+  std::string document;  // save, save as, close, activate, change, close while busy: a path or title; empty:
+                         // the active document
+  std::string content;   // change: the document's new bytes
 };
 struct RecentClick {
   std::string text;
@@ -133,6 +136,8 @@ struct Expectation {
     kStoresLine,   // texts[0] part of a line of the stores as --show-stores prints them
     kResult,       // number: the result of the last call
     kScriptUsed,   // every scripted user action was taken
+    kDriveHolds,   // texts[0] a Drive id, texts[1] the content it holds exactly
+    kDriveFile,    // texts[0] a title: a Drive file not in the trash; texts[1], when given, the content of one
   };
   Kind kind = Kind::kStarted;
   bool negated = false;

@@ -475,6 +475,19 @@ Action ReadExpectation(Cursor& c) {
   } else if (c.Take("recent")) {
     e.kind = K::kRecent;
     text("an item's text");
+  } else if (c.Take("drive")) {
+    if (c.Take("file")) {
+      e.kind = K::kDriveFile;
+      text("a Drive file's title");
+      if (c.Take("holds")) text("the file's content");
+    } else if (!e.negated) {
+      e.kind = K::kDriveHolds;
+      text("a Drive id such as {NAME}");
+      c.Need("holds", where + " drive");
+      text("the file's content");
+    } else {
+      c.Fail("\"file\"", where + " drive");
+    }
   } else if (c.Take("store")) {
     e.kind = K::kStore;
     text("a key path");
@@ -491,7 +504,7 @@ Action ReadExpectation(Cursor& c) {
     e.kind = K::kScriptUsed;
   } else {
     c.Fail(std::string("started, published, registered, document, active document, message box, request, file, "
-                       "recent, store, stores") + (e.negated ? "" : ", result or script used"),
+                       "recent, drive, store, stores") + (e.negated ? "" : ", result or script used"),
            where);
   }
   c.End(where);
@@ -548,12 +561,12 @@ Action ReadStep(Cursor& c, Names& names) {
   }
   using D = DocumentStep::Kind;
   if (c.Take("open")) {
-    DocumentStep d{D::kOpen, c.Text("a path", "open"), ""};
+    DocumentStep d{D::kOpen, c.Text("a path", "open"), "", ""};
     c.End("open");
     return d;
   }
   if (c.Take("save")) {
-    DocumentStep d{D::kSave, "", ""};
+    DocumentStep d{D::kSave, "", "", ""};
     if (c.Take("as")) {
       d.kind = D::kSaveAs;
       d.path = c.Text("a path", "save as");
@@ -564,20 +577,49 @@ Action ReadStep(Cursor& c, Names& names) {
     return d;
   }
   if (c.Take("close")) {
-    DocumentStep d{D::kClose, "", ""};
+    DocumentStep d{D::kClose, "", "", ""};
     if (!c.AtEnd()) d.document = c.Text("a document's path or title", "close");
     c.End("close");
     return d;
   }
   if (c.Take("activate")) {
-    DocumentStep d{D::kActivate, "", c.Text("a document's path or title", "activate")};
+    DocumentStep d{D::kActivate, "", c.Text("a document's path or title", "activate"), ""};
     c.End("activate");
+    return d;
+  }
+  if (c.Take("change")) {
+    DocumentStep d{D::kChange, "", "", ""};
+    if (!c.Take("to")) {
+      d.document = c.Text("a document's path or title, or \"to\"", "change");
+      c.Need("to", "change");
+    }
+    d.content = c.Text("the document's new content", "change");
+    c.End("change");
+    return d;
+  }
+  if (c.Take("fail")) {
+    c.Need("next", "fail");
+    c.Need("save", "fail next");
+    c.End("fail next save");
+    return DocumentStep{D::kFailNextSave, "", "", ""};
+  }
+  if (c.Take("while")) {
+    c.Need("busy", "while");
+    DocumentStep d{D::kCloseWhileBusy, "", "", ""};
+    if (c.Take("open")) {
+      d.kind = D::kOpenWhileBusy;
+      d.path = c.Text("a path", "while busy open");
+    } else {
+      c.Need("close", "while busy");
+      if (!c.AtEnd()) d.document = c.Text("a document's path or title", "while busy close");
+    }
+    c.End("while busy");
     return d;
   }
   if (c.Take("new")) {
     c.Need("frame", "new");
     c.End("new frame");
-    return DocumentStep{D::kNewFrame, "", ""};
+    return DocumentStep{D::kNewFrame, "", "", ""};
   }
   if (c.Take("click")) {
     c.Need("recent", "click");

@@ -23,5 +23,6 @@ void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
 void ProvideDocumentServices(ServiceRegistry& registry);
 void ProvideCommandLineServices(ServiceRegistry& registry);
+void ProvideSaveTrackingServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
