@@ -36,13 +36,10 @@ std::string Excerpt(const std::string& bytes) {
          std::to_string(bytes.size()) + " bytes)";
 }
 
-Refusal CheckDriveHolds(const std::vector<std::string>& texts, RunContext& context) {
+Refusal CheckDriveHolds(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
   std::optional<std::string> content = context.world.emulator().ReadFile(texts[0]);
-  if (!content) return "expected Drive file " + texts[0] + " to hold " + Excerpt(texts[1]) + ", but it has no content";
-  if (*content != texts[1]) {
-    return "expected Drive file " + texts[0] + " to hold " + Excerpt(texts[1]) + ", but it holds " + Excerpt(*content);
-  }
-  return {};
+  return Verdict(content == texts[1], e, "Drive file " + texts[0] + " holding " + Excerpt(texts[1]),
+                 content ? "it holds " + Excerpt(*content) : std::string("it has no content"));
 }
 
 // Files of the scenario's users, not in the trash, with that title.
@@ -213,7 +210,7 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
       }
       return {};
     case K::kScriptUsed: return CheckScriptUsed(context);
-    case K::kDriveHolds: return CheckDriveHolds(texts, context);
+    case K::kDriveHolds: return CheckDriveHolds(e, texts, context);
     case K::kDriveFile: return CheckDriveFile(e, texts, context);
   }
   return "unknown expectation";

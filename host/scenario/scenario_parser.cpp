@@ -480,13 +480,11 @@ Action ReadExpectation(Cursor& c) {
       e.kind = K::kDriveFile;
       text("a Drive file's title");
       if (c.Take("holds")) text("the file's content");
-    } else if (!e.negated) {
+    } else {
       e.kind = K::kDriveHolds;
       text("a Drive id such as {NAME}");
       c.Need("holds", where + " drive");
       text("the file's content");
-    } else {
-      c.Fail("\"file\"", where + " drive");
     }
   } else if (c.Take("store")) {
     e.kind = K::kStore;

@@ -34,8 +34,14 @@ std::u16string DocumentPath(HostDocument document) {
   return path.Text();
 }
 
-// The record's local file goes, and then the record.
+// The record's local file goes, and then the record; one whose save-back is under way goes when it ends,
+// its document already closed.
 void DropRecord(DriveDocList::iterator it) {
+  if ((*it)->m_saveBacksRunning > 0) {
+    (*it)->m_releaseAfterSaveBack = true;
+    (*it)->m_document = nullptr;
+    return;
+  }
   // A file that cannot be deleted stays; the record goes all the same.
   DeleteFileW((*it)->m_localPath.c_str());
   g_openDriveDocs.erase(it);
@@ -71,6 +77,8 @@ void AttachOpenedDocument(void*, HostDocument document) {
   for (const auto& record : g_openDriveDocs) {
     if (record && CallHost<HostWideStringEquals>(path.get(), record->m_localPath.c_str())) {
       record->m_document = document;
+      // Shown again: a close that waited for a save-back no longer holds.
+      record->m_releaseAfterSaveBack = false;
       return;
     }
   }

@@ -12,6 +12,7 @@
 #include "core/stores/settings_key_layout.h"
 #include "core/stores/site_registry.h"
 #include "platform/base/utf.h"
+#include "platform/kernel/files.h"
 #include "sdk/services/app.h"
 #include "sdk/services/documents.h"
 #include "sdk/services/file_page.h"
@@ -59,12 +60,33 @@ std::u16string NameBehindLastSeparator(const std::u16string& path, bool wholeWhe
 void NotifySaveFailed(HostDocument document) {
   if (!document) return;
   for (const auto& record : g_openDriveDocs) {
-    if (record && record->m_document == document) {
+    if (record && record->m_document == document && !record->m_releaseAfterSaveBack) {
       CallHost<HostDocNotifySaveFailed>(document);
       return;
     }
   }
 }
+
+// Marks the record busy for one save-back; at the end, a close that came meanwhile is carried out.
+class SaveBackRun {
+ public:
+  explicit SaveBackRun(CDriveDocRecord& record) : m_record(&record) { ++record.m_saveBacksRunning; }
+  ~SaveBackRun() {
+    for (auto it = g_openDriveDocs.begin(); it != g_openDriveDocs.end(); ++it) {
+      if (it->get() != m_record) continue;
+      if (--m_record->m_saveBacksRunning == 0 && m_record->m_releaseAfterSaveBack) {
+        DeleteFileW(m_record->m_localPath.c_str());
+        g_openDriveDocs.erase(it);
+      }
+      return;
+    }
+  }
+  SaveBackRun(const SaveBackRun&) = delete;
+  SaveBackRun& operator=(const SaveBackRun&) = delete;
+
+ private:
+  CDriveDocRecord* m_record;
+};
 
 // A new access token for the account in the application's token set; false when it has no stored
 // sign-in (empty) or the refresh failed.
@@ -112,8 +134,9 @@ bool CreateAndUploadFile(const std::u16string& parentId, const std::u16string& l
 }
 
 bool CDriveDocRecord::SaveBack(const std::u16string& sourcePath) {
-  // Everything of the record that the requests below need: a close handled while one of them waits
-  // deletes the record.
+  // Declared first, so that it ends last: the record may go with it.
+  SaveBackRun run(*this);
+  // Everything of the record that the requests below need, copied before the first of them.
   const HostDocument document = m_document;
   const CDriveItem item = m_item ? *m_item : CDriveItem();
   const std::u16string localPath = m_localPath;

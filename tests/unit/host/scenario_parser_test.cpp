@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"change_without_text", "change to\n", 1, "expected the document's new content"},
         Malformed{"fail_what", "fail next open\n", 1, "fail next: expected \"save\""},
         Malformed{"while_busy_what", "while busy save\n", 1, "while busy: expected \"close\""},
-        Malformed{"drive_without_holds", "expect drive x \"bytes\"\n", 1, "expect drive: expected \"holds\""},
-        Malformed{"no_drive_holds", "expect no drive x holds \"b\"\n", 1, "expect no drive: expected \"file\""}),
+        Malformed{"drive_without_holds", "expect drive x \"bytes\"\n", 1, "expect drive: expected \"holds\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {

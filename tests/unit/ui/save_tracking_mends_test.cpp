@@ -115,6 +115,7 @@ void AtRequest(nf::host::HostDocuments& documents, int request, std::function<vo
   documents.PostUserAction([&documents, request, action] { AtRequest(documents, request - 1, action); });
 }
 
+// The close waits for the save-back: the saved file still reaches Drive, then the copy and its record go.
 TEST_F(SaveTrackingMends, ACloseWhileTheSaveBackRunsDoesNotPullTheRecordFromUnderIt) {
   for (int request = 1; request <= 3; ++request) {
     SCOPED_TRACE("closed at request " + std::to_string(request));
@@ -122,16 +123,18 @@ TEST_F(SaveTrackingMends, ACloseWhileTheSaveBackRunsDoesNotPullTheRecordFromUnde
     const std::string id = AddPdf(kUser, title);
     HostDocument document = OpenChanged(id, title);
     ASSERT_NE(document, nullptr);
+    const std::u16string local = PathOf(document);
     AtRequest(documents(), request, [this, document] { EXPECT_TRUE(documents().Close(document)); });
     ASSERT_TRUE(documents().Save(document));
 
     EXPECT_FALSE(documents().IsOpen(document));
+    EXPECT_EQ(emulator_->ReadFile(id), kChanged);
     EXPECT_TRUE(g_openDriveDocs.empty());
-    // Drive has the old file or the new one, never part of it; a closed document hears nothing more.
-    const std::string held = emulator_->ReadFile(id).value_or("");
-    EXPECT_TRUE(held == kPdfContent || held == kChanged) << held;
+    EXPECT_FALSE(Exists(local));
+    // A closed document hears nothing more.
     EXPECT_EQ(Noted("save failed notified"), 0);
     EXPECT_EQ(documents().Misuses(), 0);
+    EXPECT_TRUE(Boxes().empty());
   }
 }
 
