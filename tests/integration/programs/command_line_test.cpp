@@ -14,7 +14,8 @@ namespace {
 using nf::test::ProgramResult;
 using nf::test::RunProgram;
 
-const char* const kPrograms[] = {"nfhost", "drive-emulator", "bench_transfer", "bench_drive", "bench_listing"};
+const char* const kPrograms[] = {"nfhost",        "drive-emulator", "bench_transfer",
+                                 "bench_drive",   "bench_listing",  "bench_save_back"};
 
 class EveryProgram : public ::testing::TestWithParam<const char*> {};
 
