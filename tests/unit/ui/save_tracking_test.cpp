@@ -72,6 +72,20 @@ TEST_F(SaveTracking, ADocumentWhoseAccountWasRemovedCannotBeSaved) {
   EXPECT_EQ(emulator_->ReadFile(id), kPdfContent);
 }
 
+TEST_F(SaveTracking, ASaveBackThatFindsNoSignInOpensTheSaveAsSection) {
+  const std::string id = AddPdf(kUser, "a.pdf");
+  HostDocument document = OpenFromDrive(kUser, id, "a.pdf");
+  ASSERT_NE(document, nullptr);
+  GetSiteRegistry().RemoveSite(nf::Utf8ToUtf16(kUser));
+  emulator_->ClearRequestLog();
+  ASSERT_EQ(g_openDriveDocs.size(), 1u);
+  EXPECT_FALSE(g_openDriveDocs.front()->SaveBack(u""));
+  EXPECT_EQ(Noted("save failed notified"), 1);
+  ASSERT_EQ(Noted("section shown"), 1);
+  EXPECT_EQ(documents().events().back().path, u"File_Main_FilePageSaveAs");
+  EXPECT_TRUE(emulator_->RequestLog().empty());
+}
+
 TEST_F(SaveTracking, ASaveInPlaceUploadsOntoTheSameDriveFile) {
   const std::string id = AddPdf(kUser, "a.pdf");
   HostDocument document = OpenFromDrive(kUser, id, "a.pdf");
