@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -112,7 +113,13 @@ BodyResult ReceiveBody(const httplib::Request& request, const httplib::ContentRe
   auto written = [&](uint64_t total) {
     if (hasher) hasher->Written(total);
   };
-  if (announced && request.ssl) {
+  if (target.cutAfter) {
+    // The connection breaks after these bytes: what came is thrown away.
+    if (announced && request.ssl) {
+      (void)ReadIntoFile(request, std::min(*announced, *target.cutAfter), fd, in.bodyLength, written);
+    }
+    ok = false;
+  } else if (announced && request.ssl) {
     ok = ReadIntoFile(request, *announced, fd, in.bodyLength, written) && ok;
   } else {
     bool read = (*reader)([&](const char* data, size_t length) {

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "emulator/content.h"
@@ -20,6 +21,8 @@ enum class BodyResult { Received, TooLarge, Incomplete };
 struct BodyTarget {
   std::string uploadPath;
   bool hashUpload = false;
+  // An upload cut by a fault: no more than these bytes are read, and the body is incomplete.
+  std::optional<uint64_t> cutAfter;
 };
 
 // reader: httplib's reader of the body, or nullptr for a request that takes none.

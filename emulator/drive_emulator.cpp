@@ -202,6 +202,12 @@ std::vector<FileInfo> DriveEmulator::Children(const std::string& folderId) const
   return out;
 }
 
+std::vector<FileInfo> DriveEmulator::FilesOwnedBy(const std::string& email) const {
+  std::vector<FileInfo> out;
+  for (const DriveItem& item : state_->store.OwnedBy(email)) out.push_back(InfoOf(item));
+  return out;
+}
+
 std::optional<std::string> DriveEmulator::ReadFile(const std::string& id) const {
   std::optional<DriveItem> item = state_->store.Find(id);
   if (!item || !item->content) return std::nullopt;
@@ -226,11 +232,12 @@ bool DriveEmulator::SetSelfLink(const std::string& id, const std::string& selfLi
   return state_->store.Modify(id, [&](DriveItem& item) { item.selfLinkOverride = selfLink; });
 }
 
-bool DriveEmulator::SetMimeType(const std::string& id, const std::string& mimeType) {
+bool DriveEmulator::SetMimeType(const std::string& id, const std::string& mimeType, const std::string& title) {
   return state_->store.Modify(id, [&](DriveItem& item) {
     if (IsFolder(item.mimeType) || IsFolder(mimeType)) return;
     item.mimeType = mimeType;
     item.modifiedDate = NowRfc3339();
+    if (!title.empty()) item.title = title;
     ++item.version;
   });
 }

@@ -104,13 +104,16 @@ class DriveEmulator {
   std::optional<FileInfo> GetFile(const std::string& id) const;
   std::vector<FileInfo> Children(const std::string& folderId) const;
   std::optional<std::string> ReadFile(const std::string& id) const;
+  // Every item the account owns, in the order they were added.
+  std::vector<FileInfo> FilesOwnedBy(const std::string& email) const;
   std::string FileSha256(const std::string& id) const;
   bool SetTrashed(const std::string& id, bool trashed);
   // The item's answers name this selfLink (another host's, say) instead of its own; empty: its own again.
   bool SetSelfLink(const std::string& id, const std::string& selfLink);
-  // The file becomes of another kind on Drive (a PDF turned into a Google document keeps its content,
-  // which its PDF export then gives back).
-  bool SetMimeType(const std::string& id, const std::string& mimeType);
+  // The file becomes of another kind on Drive, as when Drive converts it: it keeps its ID and content (a
+  // PDF turned into a Google document gives that content back as its PDF export), and takes the title
+  // when one is given.
+  bool SetMimeType(const std::string& id, const std::string& mimeType, const std::string& title = "");
 
   // OAuth without a browser: a code as the authorisation endpoint would give it (redirect empty: the
   // client's first one; challenge empty: no PKCE; offline: asked with access_type=offline, so that its

@@ -34,6 +34,19 @@ std::optional<Fault> FaultTable::TakeAnswerFault(const std::string& method, cons
   return std::nullopt;
 }
 
+std::optional<Fault> FaultTable::TakeUploadCut(const std::string& method, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Fault& fault : faults_) {
+    if (fault.kind == FaultKind::Digest || fault.kind == FaultKind::Certificate) continue;
+    if (!Matches(fault, method, path)) continue;
+    if (fault.kind != FaultKind::Drop && fault.kind != FaultKind::Reset) return std::nullopt;
+    --fault.remaining;
+    ++fault.hits;
+    return fault;
+  }
+  return std::nullopt;
+}
+
 std::optional<Fault> FaultTable::DigestGuard(const std::string& method, const std::string& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const Fault& fault : faults_) {

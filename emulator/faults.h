@@ -43,6 +43,9 @@ class FaultTable {
   int Hits(int id) const;
   // The first answer fault (status, drop, reset, stall, close) for the request, counted as hit.
   std::optional<Fault> TakeAnswerFault(const std::string& method, const std::string& path);
+  // For an upload: the answer fault that would come first when it is a drop or a reset, counted as hit.
+  // Such a fault cuts the upload's body after its bytes, and nothing is stored.
+  std::optional<Fault> TakeUploadCut(const std::string& method, const std::string& path);
   // The Digest guard over the request, if any; not counted.
   std::optional<Fault> DigestGuard(const std::string& method, const std::string& path) const;
   void CountChallenge(int id);

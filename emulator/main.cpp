@@ -51,8 +51,8 @@ std::string DefaultConf(const char* argv0) {
 }
 
 // The token is a secret: it goes into a file only its owner can read, never onto the terminal.
-std::string WriteTokenFile(const std::string& folder, const std::string& token) {
-  std::string path = folder + "/demo-access-token";
+std::string WriteTokenFile(const std::string& folder, const std::string& token, const char* name = "demo-access-token") {
+  std::string path = folder + "/" + name;
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) return "";
   bool ok = ::write(fd, token.data(), token.size()) == static_cast<ssize_t>(token.size());
@@ -149,7 +149,10 @@ int main(int argc, char** argv) {
   std::cout << "\n";
   if (demo) {
     nf::emu::SeedDemoDrive(emulator);
-    std::string tokenFile = WriteTokenFile(folder, emulator.IssueTokens(nf::emu::kDemoEmail, clients.front().clientId).accessToken);
+    const nf::emu::TokenPair demoTokens = emulator.IssueTokens(nf::emu::kDemoEmail, clients.front().clientId);
+    std::string tokenFile = WriteTokenFile(folder, demoTokens.accessToken);
+    // For a host that stores the account as a sign-in does (the save-back benchmark).
+    std::string refreshFile = WriteTokenFile(folder, demoTokens.refreshToken, "demo-refresh-token");
     std::cout << "demo account: " << nf::emu::kDemoEmail << "\n";
     AddExtraItems(emulator, patternFiles, folderItems);
     if (!tokenFile.empty()) {
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
                 << " -H \"Authorization: Bearer $(cat " << tokenFile << ")\" "
                 << "\"https://www.googleapis.com/drive/v2/files?q=%27root%27+in+parents+and+trashed+%3D+false\"\n";
     }
+    if (!refreshFile.empty()) std::cout << "demo refresh token in (mode 0600): " << refreshFile << "\n";
   }
   std::cout << "stop with Ctrl-C" << std::endl;
 

@@ -172,9 +172,13 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
   Incoming in = Describe(request);
   std::shared_ptr<const Content> upload;
   BodyTarget target;
+  std::optional<Fault> uploadCut;
   if (in.path.rfind("/upload/", 0) == 0) {
     target.uploadPath = state.folder + "/upload-" + std::to_string(++state.uploadCounter);
     target.hashUpload = AnswerCarriesMd5(in);
+    // A drop or reset on an upload cuts its body, not the answer: the upload is all or nothing.
+    uploadCut = state.faults.TakeUploadCut(in.method, in.path);
+    if (uploadCut) target.cutAfter = uploadCut->bytes;
   }
   BodyResult body = ReceiveBody(request, reader, target, in, upload);
   // Form parameters count before those of the query, as the token endpoint reads both.
@@ -185,7 +189,13 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
   for (const auto& header : request.headers) entry.headerNames.push_back(header.first);
 
   std::optional<Fault> cut;
-  std::optional<Answer> answer = CheckDigest(state, in);
+  std::optional<Answer> answer;
+  if (uploadCut) {
+    CutConnection(request, uploadCut->kind == FaultKind::Reset);
+    entry.status = -1;
+    answer = PageAnswer(500, "Closed", "");
+  }
+  if (!answer) answer = CheckDigest(state, in);
   if (!answer) {
     std::optional<Fault> fault = state.faults.TakeAnswerFault(in.method, in.path);
     if (fault && fault->kind == FaultKind::Close) {

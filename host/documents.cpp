@@ -9,6 +9,7 @@
 #include "host/services/services.h"
 #include "platform/base/utf.h"
 #include "platform/kernel/open_file_locks.h"
+#include "platform/win32/window.h"
 #include "sdk/event_tables.h"
 
 namespace nf::host {
@@ -41,6 +42,31 @@ std::optional<std::string> ReadFile(const std::u16string& path) {
   if (in.bad()) return std::nullopt;
   return bytes;
 }
+
+// The user's actions that wait for the host's message loop; each message carries the index of its own.
+constexpr UINT kUserActionMessage = WM_APP + 0x2a0;
+std::vector<std::function<void()>>& PendingActions() {
+  static std::vector<std::function<void()>> actions;
+  return actions;
+}
+
+LRESULT ActionWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kUserActionMessage && wParam < PendingActions().size() && PendingActions()[wParam]) {
+    std::function<void()> action = std::exchange(PendingActions()[wParam], nullptr);
+    action();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateActionWindow() {
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = ActionWindowProc;
+  cls.lpszClassName = u"NfHostUserActions";
+  WNDCLASSW existing{};
+  if (!GetClassInfoW(nullptr, cls.lpszClassName, &existing)) RegisterClassW(&cls);
+  return CreateWindowExW(0, cls.lpszClassName, u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+}
 }  // namespace
 
 HostDocuments::HostDocuments(ReferenceHost& host) : host_(host) { frames_.push_back(std::make_unique<HostFrameRec>()); }
@@ -49,6 +75,50 @@ HostDocuments::~HostDocuments() {
   for (auto& document : documents_) {
     if (document->open && document->holdsFile) nf::ReleaseFileHold(document->path);
   }
+  if (actionWindow_ && IsWindow(actionWindow_)) DestroyWindow(actionWindow_);
+  PendingActions().clear();
+}
+
+void HostDocuments::PostUserAction(std::function<void()> action) {
+  if (!actionWindow_ || !IsWindow(actionWindow_)) actionWindow_ = CreateActionWindow();
+  PendingActions().push_back(std::move(action));
+  PostMessageW(actionWindow_, kUserActionMessage, PendingActions().size() - 1, 0);
+}
+
+void HostDocuments::NoteNotice(const char* what, HostDocument document) {
+  HostDocumentRec* d = nullptr;
+  for (auto& rec : documents_) {
+    if (reinterpret_cast<HostDocument>(rec.get()) == document) d = rec.get();
+  }
+  // A plug-in may speak of a document that closed while it worked; the host still hears it.
+  if (!d) {
+    ++misuses_;
+    events_.push_back({what, u"", 0});
+    return;
+  }
+  Record(what, *d);
+}
+
+void HostDocuments::NoteSaveFailed(HostDocument document) { NoteNotice("save failed notified", document); }
+void HostDocuments::NoteSaveRefused(HostDocument document) { NoteNotice("save refused notified", document); }
+
+bool HostDocuments::ShowSection(HostFilePage page, const std::string& section) {
+  for (auto& frame : frames_) {
+    if (reinterpret_cast<HostFilePage>(&frame->filePage) != page) continue;
+    events_.push_back({"section shown", nf::Utf8ToUtf16(section), frame->index});
+    return true;
+  }
+  return false;
+}
+
+bool HostDocuments::SamePath(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i] == u'\\' ? u'/' : a[i];
+    const char16_t y = b[i] == u'\\' ? u'/' : b[i];
+    if (x != y) return false;
+  }
+  return true;
 }
 
 HostFrame HostDocuments::MakeFrame() {
@@ -138,17 +208,37 @@ HostDocument HostDocuments::Add(std::unique_ptr<HostDocumentRec> document) {
 bool HostDocuments::Save(HostDocument document) {
   HostDocumentRec* d = Live(document);
   if (!d || d->isNew) return false;
+  const std::u16string path = d->path;
+  RaiseWillSave(document, path);
+  if (!IsOpen(document)) return false;
   if (!RaiseCanSave(document)) {
-    Record("save vetoed", *d);
+    if (IsOpen(document)) Record("save vetoed", *d);
     return false;
   }
-  RaiseWillSave(document, d->path);
-  if (!d->open || !Write(*d, d->path)) return false;
+  if (!IsOpen(document)) return false;
+  if (std::exchange(failNextSave_, false) || !Write(*d, d->path)) {
+    Record("save failed", *d);
+    return false;
+  }
   d->modified = false;
   d->content.reset();
   Record("saved", *d);
   RaiseSaved(document, false);
+  if (IsOpen(document)) Reopen(document, path, d->holdsFile);
   return true;
+}
+
+void HostDocuments::Reopen(HostDocument document, const std::u16string& oldPath, bool heldOld) {
+  HostDocumentRec* d = Live(document);
+  if (!d) return;
+  const std::u16string path = d->path;
+  // The old file is let go before the plug-ins hear of its close, so they may delete it.
+  if (heldOld) nf::ReleaseFileHold(oldPath);
+  if (heldOld) RaiseClosed(oldPath);
+  if (!IsOpen(document)) return;
+  // A save in place takes its own file again.
+  if (heldOld && oldPath == path) nf::HoldFileOpen(path);
+  RaiseOpened(document);
 }
 
 bool HostDocuments::SaveAs(HostDocument document, const std::u16string& path) {
@@ -157,17 +247,21 @@ bool HostDocuments::SaveAs(HostDocument document, const std::u16string& path) {
   if (path == d->path && !d->isNew) return Save(document);
   // Another document shows that file.
   if (nf::IsFileHeldOpen(path)) return false;
+  RaiseWillSave(document, path);
+  if (!IsOpen(document)) return false;
   if (!RaiseCanSave(document)) {
-    Record("save vetoed", *d);
+    if (IsOpen(document)) Record("save vetoed", *d);
     return false;
   }
-  RaiseWillSave(document, path);
-  if (!d->open || !Write(*d, path)) return false;
+  if (!IsOpen(document)) return false;
+  if (std::exchange(failNextSave_, false) || !Write(*d, path)) {
+    Record("save failed", *d);
+    return false;
+  }
   const std::u16string oldPath = d->path;
   const bool heldOld = d->holdsFile;
-  // The document now shows the saved file, and holds it in place of the old one.
+  // The document now shows the saved file; the old one stays held until its close below.
   nf::HoldFileOpen(path);
-  if (heldOld) nf::ReleaseFileHold(oldPath);
   d->path = path;
   d->holdsFile = true;
   if (int32_t kind = DocumentKindOf(path)) d->kind = kind;
@@ -176,8 +270,11 @@ bool HostDocuments::SaveAs(HostDocument document, const std::u16string& path) {
   d->content.reset();
   Record("saved", *d);
   RaiseSaved(document, true);
-  if (heldOld) RaiseClosed(oldPath);
-  RaiseOpened(document);
+  if (IsOpen(document)) {
+    Reopen(document, oldPath, heldOld);
+  } else if (heldOld) {
+    nf::ReleaseFileHold(oldPath);
+  }
   return true;
 }
 
@@ -250,6 +347,13 @@ std::vector<OpenDocument> HostDocuments::OpenDocuments() const {
   return out;
 }
 
+bool HostDocuments::IsOpen(HostDocument document) const {
+  for (const auto& d : documents_) {
+    if (reinterpret_cast<HostDocument>(d.get()) == document) return d->open;
+  }
+  return false;
+}
+
 HostDocumentRec* HostDocuments::Live(HostDocument document) {
   for (auto& d : documents_) {
     if (reinterpret_cast<HostDocument>(d.get()) == document) {
@@ -293,7 +397,8 @@ void HostDocuments::RaiseSaved(HostDocument document, bool pathChanged) {
   (void)host_.CallHandler<HostDocEventTable::DocumentIntHandler>("doc", HostDocEventTable::DocumentSaved,
                                                                  host_.handlerHostArgument(), document,
                                                                  static_cast<int32_t>(pathChanged ? 1 : 0));
-  if (!ModuleListens()) return;
+  // A document closed while a plug-in handled its save has nothing more to hear.
+  if (!ModuleListens() || !IsOpen(document)) return;
   (void)host_.CallHandler<HostDocEventTable::DocumentHandler>("doc", HostDocEventTable::LocalCopyKept,
                                                               host_.handlerHostArgument(), document);
 }

@@ -2,11 +2,13 @@
 // open (platform/kernel/open_file_locks.h), so nothing can delete or replace it while the document is
 // open; a file of another kind the host can read is taken in as a new, unsaved document and is not held.
 // The module's document and application event tables are raised as a real host raises them: opened;
-// can-save, will-save, saved, the event after saved (+296), and for a Save As the close of the old file
-// and the reopening; closed. Nothing is raised once the module's unload callback has run.
+// will-save (with the target path), can-save (a veto stops the save), the file written, saved, the event
+// after saved (+296), then the close of the file the document showed and the reopening (a save in place
+// closes and reopens its own file); closed. Nothing is raised once the module's unload callback has run.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +35,9 @@ namespace nf::host {
 
 class ReferenceHost;
 
-// What the host did with a document, in order: "opened", "save vetoed", "saved", "closed", "activated".
+// What the host did with a document, in order: "opened", "save vetoed", "save failed", "saved", "closed",
+// "activated"; and what plug-ins told it: "save failed notified", "save refused notified" (the document's
+// path), "section shown" (the section's name, the File page's frame).
 struct DocumentEvent {
   std::string what;
   std::u16string path;
@@ -85,6 +89,20 @@ class HostDocuments {
   bool Activate(HostDocument document);
   // The user changes the document: its content becomes these bytes, written by the next save.
   bool Modify(HostDocument document, std::string content);
+  // The next save (or save as) fails after will-save and can-save were raised: nothing is written, and
+  // saved is not raised.
+  void FailNextSave() { failNextSave_ = true; }
+  // What the user does while the host's message loop next runs (a plug-in's request pumps it): the
+  // action runs from a posted window message.
+  void PostUserAction(std::function<void()> action);
+
+  // What plug-ins tell the host: a save that did not reach the document's place, a vetoed save, and a
+  // section of a File page to show (false when the page is unknown).
+  void NoteSaveFailed(HostDocument document);
+  void NoteSaveRefused(HostDocument document);
+  bool ShowSection(HostFilePage page, const std::string& section);
+  // The host's rule for two paths naming one file: equal once their separators are alike.
+  static bool SamePath(std::u16string_view a, std::u16string_view b);
   HostDocument ActiveDocument();
   // The open document showing this path, or null.
   HostDocument FindOpen(const std::u16string& path) const;
@@ -92,6 +110,8 @@ class HostDocuments {
 
   // The record of an open document, or null (counted as a misuse: unknown, closed or null).
   HostDocumentRec* Live(HostDocument document);
+  // Whether the handle names a document still open (no misuse counted).
+  bool IsOpen(HostDocument document) const;
   int Misuses() const { return misuses_; }
   const std::vector<DocumentEvent>& events() const { return events_; }
 
@@ -108,6 +128,9 @@ class HostDocuments {
   void RaiseOpened(HostDocument document);
   void RaiseClosed(const std::u16string& path);
   void RaiseFrameActivated();
+  // The document lets go of its file and takes it again, as a host does after writing it.
+  void Reopen(HostDocument document, const std::u16string& oldPath, bool heldOld);
+  void NoteNotice(const char* what, HostDocument document);
 
   ReferenceHost& host_;
   std::vector<std::unique_ptr<HostFrameRec>> frames_;
@@ -116,6 +139,8 @@ class HostDocuments {
   std::vector<std::unique_ptr<HostDocumentRec>> documents_;
   std::vector<DocumentEvent> events_;
   int misuses_ = 0;
+  bool failNextSave_ = false;
+  HWND actionWindow_ = nullptr;
 };
 
 }  // namespace nf::host

@@ -73,6 +73,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideDocumentServices(services_);
   ProvideDocumentSaveServices(services_);
   ProvideFormatFilterServices(services_);
+  ProvideSaveTrackingServices(services_);
   ProvideCommandLineServices(services_);
   ProvideUiFontServices(services_);
   ProvideControlWrapServices(services_);

@@ -20,6 +20,7 @@ std::u16string g_savePathBefore;
 std::u16string g_savePathAfter;
 std::u16string g_savedAsOldPath;
 std::u16string g_closeCleanupPath;
+HostDocument g_savePathsDocument = nullptr;
 std::map<std::u16string, std::u16string> g_callerFileTypes;
 std::vector<std::u16string> g_callerFileTypeLabels;
 DriveDocList g_openDriveDocs;

@@ -16,6 +16,7 @@
 #include "platform/com/com.h"
 #include "platform/winsock/winsock.h"
 #include "sdk/event_tables.h"
+#include "ui/documents/document_tracking.h"
 #include "ui/file_page_painter.h"
 #include "ui/sign_in/command_line.h"
 
@@ -24,9 +25,9 @@ void AppEventNoOp(void*) {}
 
 std::unique_ptr<HostEventTableBuffer> MakeAppEventTable() {
   auto table = std::make_unique<HostEventTableBuffer>(HostAppEventTable::kSize);
-  // DocumentWillSave (+264) is filled by document tracking.
   table->Set<HostAppEventTable::CommandLineHandler>(HostAppEventTable::CommandLineReceived, &OnCommandLine);
   table->Set<HostAppEventTable::FrameActivatedHandler>(HostAppEventTable::FrameActivated, &OnFrameActivated);
+  table->Set<HostAppEventTable::DocumentWillSaveHandler>(HostAppEventTable::DocumentWillSave, &RememberSavePaths);
   table->Set<HostAppEventTable::NoOpHandler>(HostAppEventTable::NoOp272, &AppEventNoOp);
   return table;
 }
@@ -46,7 +47,17 @@ std::unique_ptr<HostEventTableBuffer> MakeMessageFilterTable() {
 
 std::unique_ptr<HostEventTableBuffer> MakeDocEventTable() {
   // Every slot of this table belongs to the tracking of Drive documents.
-  return std::make_unique<HostEventTableBuffer>(HostDocEventTable::kSize);
+  using namespace HostDocEventTable;
+  auto table = std::make_unique<HostEventTableBuffer>(kSize);
+  table->Set<DocumentHandler>(DocumentOpened, &AttachOpenedDocument);
+  table->Set<DocumentIntHandler>(DocumentEvent48, &NoteDocumentEvent);
+  table->Set<DocumentIntHandler>(DocumentSaved, &SyncSavedDocument);
+  table->Set<DocumentClosedHandler>(DocumentClosed, &ReleaseClosedDocument);
+  table->Set<DocumentTestHandler>(DocumentCanSave, &CanSaveDriveDocument);
+  table->Set<DocumentHandler>(LocalCopyKept, &MarkLocalCopyKept);
+  table->Set<DocumentTestHandler>(IsPluginDocument, &IsDriveDocument);
+  table->Set<VoidHandler>(SavedAsDropped, &DropSavedAsRecord);
+  return table;
 }
 
 std::unique_ptr<HostEventTableBuffer> MakeRecentProviderTable() {

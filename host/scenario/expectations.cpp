@@ -30,6 +30,18 @@ Refusal Verdict(bool holds, const Expectation& e, const std::string& what, const
   return "expected " + std::string(e.negated ? "no " : "") + what + ", but " + found;
 }
 
+std::string Excerpt(const std::string& bytes) {
+  constexpr size_t kShown = 60;
+  return Quoted(bytes.size() > kShown ? bytes.substr(0, kShown) + "..." : bytes) + " (" +
+         std::to_string(bytes.size()) + " bytes)";
+}
+
+Refusal CheckDriveHolds(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
+  std::optional<std::string> content = context.world.emulator().ReadFile(texts[0]);
+  return Verdict(content == texts[1], e, "Drive file " + texts[0] + " holding " + Excerpt(texts[1]),
+                 content ? "it holds " + Excerpt(*content) : std::string("it has no content"));
+}
+
 Refusal CheckRequest(const Expectation& e, const std::vector<std::string>& texts, RunContext& context) {
   const std::string& method = texts[0];
   const std::string& prefix = texts[1];
@@ -179,6 +191,7 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
       }
       return {};
     case K::kScriptUsed: return CheckScriptUsed(context);
+    case K::kDriveHolds: return CheckDriveHolds(e, texts, context);
     case K::kDriveFile: return CheckDriveFile(e, texts, context);
   }
   return "unknown expectation";

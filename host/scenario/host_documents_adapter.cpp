@@ -68,6 +68,35 @@ Refusal HostDocumentsAdapter::MakeFrame() {
   return {};
 }
 
+Refusal HostDocumentsAdapter::Change(const std::string& document, const std::string& content) {
+  Refusal refusal;
+  HostDocument d = Find(document, refusal);
+  if (!d) return refusal;
+  if (!documents_().Modify(d, content)) return "the host could not change the document";
+  return {};
+}
+
+Refusal HostDocumentsAdapter::FailNextSave() {
+  documents_().FailNextSave();
+  return {};
+}
+
+Refusal HostDocumentsAdapter::CloseWhileBusy(const std::string& document) {
+  Refusal refusal;
+  HostDocument d = Find(document, refusal);
+  if (!d) return refusal;
+  // Closed by handle: the document named now, whatever path it shows by then.
+  documents_().PostUserAction([this, d] {
+    if (documents_().IsOpen(d)) (void)documents_().Close(d);
+  });
+  return {};
+}
+
+Refusal HostDocumentsAdapter::OpenWhileBusy(const std::string& path) {
+  documents_().PostUserAction([this, path] { (void)documents_().Open(nf::Utf8ToUtf16(path)); });
+  return {};
+}
+
 Refusal HostDocumentsAdapter::ListDocuments(std::vector<OpenDocumentView>& documents) {
   documents.clear();
   for (const OpenDocument& d : documents_().OpenDocuments()) {

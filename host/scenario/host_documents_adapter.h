@@ -22,6 +22,10 @@ class HostDocumentsAdapter : public ScenarioHost {
   Refusal Close(const std::string& document) override;
   Refusal Activate(const std::string& document) override;
   Refusal MakeFrame() override;
+  Refusal Change(const std::string& document, const std::string& content) override;
+  Refusal FailNextSave() override;
+  Refusal CloseWhileBusy(const std::string& document) override;
+  Refusal OpenWhileBusy(const std::string& path) override;
   Refusal ListDocuments(std::vector<OpenDocumentView>& documents) override;
   std::vector<std::string> TakeDocumentEvents() override;
 

@@ -66,10 +66,13 @@ struct HostLife {
   bool implicit = false;  // put in before the first step that needs the module
 };
 struct DocumentStep {
-  enum class Kind { kOpen, kSave, kSaveAs, kClose, kActivate, kNewFrame };
+  enum class Kind { kOpen, kSave, kSaveAs, kClose, kActivate, kNewFrame, kChange, kFailNextSave, kCloseWhileBusy,
+                    kOpenWhileBusy };
   Kind kind = Kind::kOpen;
-  std::string path;      // open, save as
-  std::string document;  // save, save as, close, activate: a path or title; empty: the active document
+  std::string path;      // open, save as, open while busy
+  std::string document;  // save, save as, close, activate, change, close while busy: a path or title; empty:
+                         // the active document
+  std::string content;   // change: the document's new bytes
 };
 struct RecentClick {
   std::string text;
@@ -173,6 +176,7 @@ struct Expectation {
     kStoresLine,   // texts[0] part of a line of the stores as --show-stores prints them
     kResult,       // number: the result of the last call
     kScriptUsed,   // every scripted user action was taken
+    kDriveHolds,   // texts[0] a Drive id, texts[1] the content it holds exactly
     kDriveFile,    // texts: title, owner, parent name, MIME type, content rule ("", "is", "starts", "of"), content
   };
   Kind kind = Kind::kStarted;

@@ -29,6 +29,14 @@ class ScenarioHost {
   [[nodiscard]] virtual Refusal Close(const std::string& document) = 0;
   [[nodiscard]] virtual Refusal Activate(const std::string& document) = 0;
   [[nodiscard]] virtual Refusal MakeFrame() = 0;
+  // The user changes the document: its bytes become content, and it is modified.
+  [[nodiscard]] virtual Refusal Change(const std::string& document, const std::string& content) = 0;
+  // The host's next save fails after will-save and can-save were raised.
+  [[nodiscard]] virtual Refusal FailNextSave() = 0;
+  // What the user does the next time the host's message loop runs (during a plug-in's request): close a
+  // document, or open a file.
+  [[nodiscard]] virtual Refusal CloseWhileBusy(const std::string& document) = 0;
+  [[nodiscard]] virtual Refusal OpenWhileBusy(const std::string& path) = 0;
   // The open documents, or a refusal when the host keeps none.
   [[nodiscard]] virtual Refusal ListDocuments(std::vector<OpenDocumentView>& documents) = 0;
   // What happened to documents since the last call, one line each ("opened PATH", "saved PATH",
@@ -45,6 +53,10 @@ class UnavailableDocuments : public ScenarioHost {
   Refusal Close(const std::string&) override { return kReason; }
   Refusal Activate(const std::string&) override { return kReason; }
   Refusal MakeFrame() override { return kReason; }
+  Refusal Change(const std::string&, const std::string&) override { return kReason; }
+  Refusal FailNextSave() override { return kReason; }
+  Refusal CloseWhileBusy(const std::string&) override { return kReason; }
+  Refusal OpenWhileBusy(const std::string&) override { return kReason; }
   Refusal ListDocuments(std::vector<OpenDocumentView>&) override { return kReason; }
   std::vector<std::string> TakeDocumentEvents() override { return {}; }
 };

@@ -524,14 +524,13 @@ Action ReadRowsExpectation(Cursor& c) {
 }
 
 // "expect [no] drive file ...": a file on the emulator's drive of that title, and of that owner, folder, kind
-// and content when they are given.
+// and content when they are given ("holds" is "content" exactly).
 void ReadDriveFileExpectation(Cursor& c, Expectation& e, const std::string& where, const Names& names) {
   static const std::map<std::string, std::string> kKinds = {
       {"pdf", "application/pdf"},
       {"document", "application/vnd.google-apps.document"},
       {"spreadsheet", "application/vnd.google-apps.spreadsheet"},
       {"presentation", "application/vnd.google-apps.presentation"}};
-  c.Need("file", where + " drive");
   e.kind = Expectation::Kind::kDriveFile;
   e.texts.assign(6, "");
   e.texts[0] = c.Text("the file's title", where + " drive file");
@@ -546,6 +545,9 @@ void ReadDriveFileExpectation(Cursor& c, Expectation& e, const std::string& wher
       const std::string kind = c.Word("pdf, document, spreadsheet, presentation or a MIME type", where + " drive file");
       auto known = kKinds.find(kind);
       e.texts[3] = known == kKinds.end() ? kind : known->second;
+    } else if (c.Take("holds")) {
+      e.texts[4] = "is";
+      e.texts[5] = c.Text("the content", where + " drive file");
     } else if (c.Take("content")) {
       if (c.Take("starts")) {
         e.texts[4] = "starts";
@@ -556,7 +558,7 @@ void ReadDriveFileExpectation(Cursor& c, Expectation& e, const std::string& wher
       }
       e.texts[5] = c.Text(e.texts[4] == "of" ? "a local file's path" : "the content", where + " drive file");
     } else {
-      c.Fail("owner, in, kind or content", where + " drive file");
+      c.Fail("owner, in, kind, holds or content", where + " drive file");
     }
   }
 }
@@ -569,7 +571,14 @@ Action ReadExpectation(Cursor& c, const Names& names) {
   const std::string where = e.negated ? "expect no" : "expect";
   auto text = [&](const char* what) { e.texts.push_back(c.Text(what, where)); };
   if (c.Take("drive")) {
-    ReadDriveFileExpectation(c, e, where, names);
+    if (c.Take("file")) {
+      ReadDriveFileExpectation(c, e, where, names);
+    } else {
+      e.kind = K::kDriveHolds;
+      text("a Drive id such as {NAME}");
+      c.Need("holds", where + " drive");
+      text("the file's content");
+    }
   } else if (c.Take("started")) {
     e.kind = K::kStarted;
   } else if (c.Take("published")) {
@@ -617,8 +626,7 @@ Action ReadExpectation(Cursor& c, const Names& names) {
     e.kind = K::kScriptUsed;
   } else {
     c.Fail(std::string("started, published, registered, document, active document, message box, request, file, "
-                       "drive file, "
-                       "recent, store, stores") + (e.negated ? "" : ", result or script used"),
+                       "recent, drive, store, stores") + (e.negated ? "" : ", result or script used"),
            where);
   }
   c.End(where);
@@ -677,12 +685,12 @@ Action ReadStep(Cursor& c, Names& names) {
   }
   using D = DocumentStep::Kind;
   if (c.Take("open")) {
-    DocumentStep d{D::kOpen, c.Text("a path", "open"), ""};
+    DocumentStep d{D::kOpen, c.Text("a path", "open"), "", ""};
     c.End("open");
     return d;
   }
   if (c.Take("save")) {
-    DocumentStep d{D::kSave, "", ""};
+    DocumentStep d{D::kSave, "", "", ""};
     if (c.Take("as")) {
       d.kind = D::kSaveAs;
       d.path = c.Text("a path", "save as");
@@ -693,7 +701,7 @@ Action ReadStep(Cursor& c, Names& names) {
     return d;
   }
   if (c.Take("close")) {
-    DocumentStep d{D::kClose, "", ""};
+    DocumentStep d{D::kClose, "", "", ""};
     if (!c.AtEnd()) d.document = c.Text("a document's path or title", "close");
     c.End("close");
     return d;
@@ -710,10 +718,39 @@ Action ReadStep(Cursor& c, Names& names) {
     c.End("activate");
     return d;
   }
+  if (c.Take("change")) {
+    DocumentStep d{D::kChange, "", "", ""};
+    if (!c.Take("to")) {
+      d.document = c.Text("a document's path or title, or \"to\"", "change");
+      c.Need("to", "change");
+    }
+    d.content = c.Text("the document's new content", "change");
+    c.End("change");
+    return d;
+  }
+  if (c.Take("fail")) {
+    c.Need("next", "fail");
+    c.Need("save", "fail next");
+    c.End("fail next save");
+    return DocumentStep{D::kFailNextSave, "", "", ""};
+  }
+  if (c.Take("while")) {
+    c.Need("busy", "while");
+    DocumentStep d{D::kCloseWhileBusy, "", "", ""};
+    if (c.Take("open")) {
+      d.kind = D::kOpenWhileBusy;
+      d.path = c.Text("a path", "while busy open");
+    } else {
+      c.Need("close", "while busy");
+      if (!c.AtEnd()) d.document = c.Text("a document's path or title", "while busy close");
+    }
+    c.End("while busy");
+    return d;
+  }
   if (c.Take("new")) {
     c.Need("frame", "new");
     c.End("new frame");
-    return DocumentStep{D::kNewFrame, "", ""};
+    return DocumentStep{D::kNewFrame, "", "", ""};
   }
   if (c.Take("click")) {
     c.Need("recent", "click");

@@ -192,6 +192,10 @@ class StepRunner {
       case D::kClose: return d.Close(Expanded(step.document));
       case D::kActivate: return d.Activate(Expanded(step.document));
       case D::kNewFrame: return d.MakeFrame();
+      case D::kChange: return d.Change(Expanded(step.document), Expanded(step.content));
+      case D::kFailNextSave: return d.FailNextSave();
+      case D::kCloseWhileBusy: return d.CloseWhileBusy(Expanded(step.document));
+      case D::kOpenWhileBusy: return d.OpenWhileBusy(Expanded(step.path));
     }
     return "unknown document step";
   }

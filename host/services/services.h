@@ -38,5 +38,6 @@ void ProvideControlWrapServices(ServiceRegistry& registry);
 void ProvideLabelServices(ServiceRegistry& registry);
 void ProvideImageServices(ServiceRegistry& registry);
 void ProvideBitmapServices(ServiceRegistry& registry);
+void ProvideSaveTrackingServices(ServiceRegistry& registry);
 
 }  // namespace nf::host

@@ -12,3 +12,5 @@ NF_HOST_SERVICE(HostFilePageUnregisterPlaceEvents, 151, 24, void(HostRegistratio
 NF_HOST_SERVICE(HostFilePageClose, 151, 25, void(HostFilePage page));
 // A section of the File page by its name in the host's 8-bit form, or null.
 NF_HOST_SERVICE(HostFilePageFindSection, 151, 26, HostFilePageSection(HostFilePage page, const char* name));
+// Shows the page's section of that name ("File_Main_FilePageSaveAs"); non-zero when it has one.
+NF_HOST_SERVICE(HostFilePageShowSection, 151, 27, int32_t(HostFilePage page, const char* section));

@@ -38,6 +38,8 @@ NF_HOST_SERVICE(HostWideStringFromByteString, 18, 45, void(HostByteString bytes,
 // 47 Compare, 48 Equals, 49 IsEmpty, 50 SetChars.
 // Compares code units exactly: 0 when equal, negative or positive as the handle's text sorts before or after.
 NF_HOST_SERVICE(HostWideStringCompare, 18, 47, int32_t(HostWideString handle, const char16_t* text));
+// The host's rule for equal paths: non-zero when the handle's text names the same file as the text.
+NF_HOST_SERVICE(HostWideStringEquals, 18, 48, int32_t(HostWideString handle, const char16_t* text));
 
 // The scope helpers the module's code is written with.
 using MakeHostWideString = HostWideStringNewFromChars;

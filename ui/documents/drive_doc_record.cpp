@@ -4,6 +4,11 @@ CDriveDocRecord::CDriveDocRecord(HostDocument document, std::unique_ptr<CDriveIt
                                  std::u16string account)
     : m_document(document), m_item(std::move(item)), m_localPath(std::move(localPath)), m_account(std::move(account)) {}
 
+std::u16string CDriveDocRecord::ActingAccount() const {
+  if (!m_account.empty() || !m_item) return m_account;
+  return m_item->m_ownerEmail;
+}
+
 std::unique_ptr<CDriveItem> MakePartialItemCopy(const CDriveItem& item) {
   auto copy = std::make_unique<CDriveItem>();
   copy->m_selfLink = item.m_selfLink;

@@ -63,6 +63,15 @@ TEST(BrowseBenchmark, PrintsItsFiguresAndLeavesNothingBehind) {
   EXPECT_TRUE(run.exited && run.exitStatus == 0) << run.err;
   EXPECT_NE(run.out.find("fill      10000 rows"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("size descending"), std::string::npos) << run.out;
+}
+
+// The save-back benchmark saves a tracked document through the host and prints its figure beside curl's.
+TEST(SaveBackBenchmark, PrintsItsFiguresAndLeavesNothingBehind) {
+  ScratchFolder tmp;
+  ProgramResult run = RunProgram("bench_save_back", {"1"}, {"TMPDIR=" + tmp.path()});
+  EXPECT_TRUE(run.exited && run.exitStatus == 0) << run.err;
+  EXPECT_NE(run.out.find("save-back     1 MiB"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("curl PUT"), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Contents(tmp.path()), "");
 }

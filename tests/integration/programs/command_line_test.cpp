@@ -14,8 +14,8 @@ namespace {
 using nf::test::ProgramResult;
 using nf::test::RunProgram;
 
-const char* const kPrograms[] = {"nfhost", "drive-emulator", "bench_transfer", "bench_drive", "bench_listing",
-                                 "bench_browse"};
+const char* const kPrograms[] = {"nfhost",        "drive-emulator", "bench_transfer", "bench_drive",
+                                 "bench_listing", "bench_browse",   "bench_save_back"};
 
 class EveryProgram : public ::testing::TestWithParam<const char*> {};
 

@@ -230,6 +230,34 @@ TEST_F(Uploads, CutUploadStoresNothing) {
   EXPECT_EQ(emulator_->GetFile(id)->version, 1u);
 }
 
+// A fault on an upload is all or nothing: a drop or reset cuts the body (not the answer), and whatever
+// breaks, the file keeps its content, size, checksum and version.
+TEST_F(Uploads, AFaultedUploadLeavesTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const emu::FaultMatch&)> fault;
+  } cases[] = {
+      {"FIN in the body", [](const emu::FaultMatch& m) { emulator_->DropAfterBodyBytes(m, 100000); }},
+      {"RST in the body", [](const emu::FaultMatch& m) { emulator_->ResetAfterBodyBytes(m, 100000); }},
+      {"FIN after a small body", [](const emu::FaultMatch& m) { emulator_->DropAfterBodyBytes(m, 1 << 30); }},
+      {"closed before the answer", [](const emu::FaultMatch& m) { emulator_->CloseBeforeAnswer(m); }},
+      {"a server error", [](const emu::FaultMatch& m) { emulator_->FailWithStatus(m, 500, "Backend Error"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string id = emulator_->AddFile(kAda, folder_, std::string(c.name) + ".pdf", "application/pdf", "%PDF-old");
+    const Json before = Metadata(id);
+    c.fault({"PUT", "/upload/drive/v2/files/" + id});
+    auto res = PutUpload(id, "uploadType=media", Pattern(300000, 7));
+    EXPECT_FALSE(res && res->status == 200);
+    EXPECT_EQ(emulator_->ReadFile(id), "%PDF-old");
+    const Json after = Metadata(id);
+    EXPECT_EQ(after.Text("fileSize"), before.Text("fileSize"));
+    EXPECT_EQ(after.Text("md5Checksum"), before.Text("md5Checksum"));
+    EXPECT_EQ(Version(after), Version(before));
+  }
+}
+
 TEST_F(Uploads, UpdateRoutesRefuseWhatGoogleRefuses) {
   std::string id = emulator_->AddFile(kAda, folder_, "f.pdf", "application/pdf", "%PDF");
   struct Case {

@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"place_step", "place wave 1\n", 1, "expected select, remove, hide"},
         Malformed{"frame_number", "activate frame two\n", 1, "activate frame: expected a frame number"},
         Malformed{"display_count", "display count -1\n", 1, "a number of folders (0 to 1000)"},
-        Malformed{"account_used", "account ann@example.com used soon\n", 1, "seconds since 1970"}),
+        Malformed{"account_used", "account ann@example.com used soon\n", 1, "seconds since 1970"},
+        Malformed{"change_without_to", "change \"a.pdf\" \"bytes\"\n", 1, "change: expected \"to\""},
+        Malformed{"change_without_text", "change to\n", 1, "expected the document's new content"},
+        Malformed{"fail_what", "fail next open\n", 1, "fail next: expected \"save\""},
+        Malformed{"while_busy_what", "while busy save\n", 1, "while busy: expected \"close\""},
+        Malformed{"drive_without_holds", "expect drive x \"bytes\"\n", 1, "expect drive: expected \"holds\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
@@ -143,6 +148,40 @@ TEST(ScenarioFile, AnItemMayBeFiledInFurtherFolders) {
   const auto& file = std::get<AddItem>(result.scenario->steps[3].action);
   EXPECT_EQ(file.parent, "a");
   EXPECT_EQ(file.moreParents, (std::vector<std::string>{"b", "c"}));
+}
+
+TEST(ScenarioFile, SaveTrackingStepsAreRead) {
+  ParseResult result = ParseScenario(
+      "file \"a.pdf\" application/pdf as a\n"
+      "change \"a.pdf\" to \"new bytes\"\nchange to \"other\"\nfail next save\n"
+      "while busy close\nwhile busy close \"a.pdf\"\nwhile busy open \"{work}/b.pdf\"\n"
+      "expect drive {a} holds \"new bytes\"\nexpect no drive file \"b.pdf\"\nexpect drive file \"c.pdf\" holds \"x\"\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const auto& steps = result.scenario->steps;
+  // The first document step starts the module.
+  ASSERT_EQ(steps.size(), 11u);
+  using D = DocumentStep::Kind;
+  struct Want {
+    size_t step;
+    D kind;
+    std::string document, path, content;
+  } wants[] = {{2, D::kChange, "a.pdf", "", "new bytes"}, {3, D::kChange, "", "", "other"},
+               {4, D::kFailNextSave, "", "", ""},          {5, D::kCloseWhileBusy, "", "", ""},
+               {6, D::kCloseWhileBusy, "a.pdf", "", ""},   {7, D::kOpenWhileBusy, "", "{work}/b.pdf", ""}};
+  for (const Want& w : wants) {
+    const auto& d = std::get<DocumentStep>(steps[w.step].action);
+    EXPECT_EQ(d.kind, w.kind) << w.step;
+    EXPECT_EQ(d.document, w.document) << w.step;
+    EXPECT_EQ(d.path, w.path) << w.step;
+    EXPECT_EQ(d.content, w.content) << w.step;
+  }
+  const auto& holds = std::get<Expectation>(steps[8].action);
+  EXPECT_EQ(holds.kind, Expectation::Kind::kDriveHolds);
+  EXPECT_EQ(holds.texts, (std::vector<std::string>{"{a}", "new bytes"}));
+  const auto& none = std::get<Expectation>(steps[9].action);
+  EXPECT_TRUE(none.negated);
+  EXPECT_EQ(none.texts, std::vector<std::string>{"b.pdf"});
+  EXPECT_EQ(std::get<Expectation>(steps[10].action).texts, (std::vector<std::string>{"c.pdf", "x"}));
 }
 
 TEST(ScenarioFile, WithoutAStepThatNeedsTheModuleItStartsAtTheEnd) {

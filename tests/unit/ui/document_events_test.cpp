@@ -14,6 +14,8 @@
 #include "tests/support/files.h"
 #include "tests/support/in_process/linked_module_test.h"
 #include "tests/support/scratch_folder.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -67,11 +69,13 @@ TEST_F(DocumentEvents, OpenSaveSaveAsAndCloseAreRaisedInTheHostsOrder) {
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(Take(), std::vector<std::string>{"opened"});
 
+  // A save in place closes and reopens its own file after the events of the save.
   ASSERT_TRUE(documents().Save(document));
-  EXPECT_EQ(Take(), (std::vector<std::string>{"can save", "will save " + scratch_.Sub("a.pdf"), "saved 0", "after saved"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"will save " + scratch_.Sub("a.pdf"), "can save", "saved 0",
+                                              "after saved", "closed " + scratch_.Sub("a.pdf"), "opened"}));
 
   ASSERT_TRUE(documents().SaveAs(document, nf::Utf8ToUtf16(scratch_.Sub("b.pdf"))));
-  EXPECT_EQ(Take(), (std::vector<std::string>{"can save", "will save " + scratch_.Sub("b.pdf"), "saved 1",
+  EXPECT_EQ(Take(), (std::vector<std::string>{"will save " + scratch_.Sub("b.pdf"), "can save", "saved 1",
                                               "after saved", "closed " + scratch_.Sub("a.pdf"), "opened"}));
 
   ASSERT_TRUE(documents().Close(document));
@@ -88,9 +92,35 @@ TEST_F(DocumentEvents, AVetoedSaveWritesNothing) {
   g_allowSave = false;
   EXPECT_FALSE(documents().Save(document));
   EXPECT_FALSE(documents().SaveAs(document, nf::Utf8ToUtf16(scratch_.Sub("b.pdf"))));
-  EXPECT_EQ(Take(), (std::vector<std::string>{"can save", "can save"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"will save " + scratch_.Sub("a.pdf"), "can save",
+                                              "will save " + scratch_.Sub("b.pdf"), "can save"}));
   EXPECT_EQ(nf::test::ReadWholeFile(scratch_.Sub("a.pdf")), "%PDF a");
   EXPECT_FALSE(std::filesystem::exists(scratch_.Sub("b.pdf")));
+}
+
+TEST_F(DocumentEvents, ASaveThatFailsAfterWillSaveWritesNothingAndReportsNoSave) {
+  HostDocument document = documents().Open(File("a.pdf", "%PDF a"));
+  ASSERT_TRUE(documents().Modify(document, "%PDF changed"));
+  Take();
+  documents().FailNextSave();
+  EXPECT_FALSE(documents().SaveAs(document, nf::Utf8ToUtf16(scratch_.Sub("b.pdf"))));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"will save " + scratch_.Sub("b.pdf"), "can save"}));
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Sub("b.pdf")));
+  EXPECT_EQ(documents().events().back().what, "save failed");
+  // Only the next save fails.
+  ASSERT_TRUE(documents().Save(document));
+  EXPECT_EQ(nf::test::ReadWholeFile(scratch_.Sub("a.pdf")), "%PDF changed");
+}
+
+TEST_F(DocumentEvents, AUserActionPostedToTheHostRunsWhenItsMessageLoopRuns) {
+  HostDocument document = documents().Open(File("a.pdf", "%PDF a"));
+  Take();
+  documents().PostUserAction([&] { EXPECT_TRUE(documents().Close(document)); });
+  EXPECT_TRUE(documents().IsOpen(document));
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  EXPECT_FALSE(documents().IsOpen(document));
+  EXPECT_EQ(Take(), std::vector<std::string>{"closed " + scratch_.Sub("a.pdf")});
 }
 
 TEST_F(DocumentEvents, NothingIsRaisedAfterTheUnloadCallback) {
