@@ -714,7 +714,7 @@ Action ReadStep(Cursor& c, Names& names) {
       c.End("activate frame");
       return f;
     }
-    DocumentStep d{D::kActivate, "", c.Text("a document's path or title", "activate")};
+    DocumentStep d{D::kActivate, "", c.Text("a document's path or title", "activate"), ""};
     c.End("activate");
     return d;
   }

@@ -12,11 +12,6 @@ namespace {
 ReferenceHost& Host() { return ReferenceHost::Current(); }
 HostDocuments& Documents() { return Host().documents(); }
 
-void GetPath(HostDocument document, HostWideString out) {
-  HostWideStringRec* text = Host().strings().Wide(out);
-  HostDocumentRec* d = Documents().Live(document);
-  if (text) text->text = d ? d->path : u"";
-}
 int32_t WideEquals(HostWideString handle, const char16_t* text) {
   HostWideStringRec* rec = Host().strings().Wide(handle);
   return rec && text && HostDocuments::SamePath(rec->text, text) ? 1 : 0;
@@ -29,7 +24,6 @@ int32_t ShowSection(HostFilePage page, const char* section) {
 }  // namespace
 
 void ProvideSaveTrackingServices(ServiceRegistry& registry) {
-  registry.Provide<HostDocGetPath>(&GetPath);
   registry.Provide<HostWideStringEquals>(&WideEquals);
   registry.Provide<HostDocNotifySaveFailed>(&NotifySaveFailed);
   registry.Provide<HostDocNotifySaveRefused>(&NotifySaveRefused);

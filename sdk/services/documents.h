@@ -17,8 +17,6 @@ NF_HOST_SERVICE(HostDocOpen, 26, 0,
 // (document, 0, 0, 0); non-zero when the document was closed.
 NF_HOST_SERVICE(HostDocClose, 26, 1, int32_t(HostDocument document, int32_t prompt, int32_t reserved1,
                                              int32_t reserved2));
-// The document's path into a handle made with HostWideStringNew.
-NF_HOST_SERVICE(HostDocGetPath, 26, 4, void(HostDocument document, HostWideString out));
 // The plug-in tells the host that the save it reported did not reach the document's place (failed) or
 // that it vetoed the save (refused).
 NF_HOST_SERVICE(HostDocNotifySaveFailed, 26, 11, void(HostDocument document));

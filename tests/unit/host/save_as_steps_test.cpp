@@ -53,13 +53,13 @@ TEST(SaveAsSteps, AMalformedLineIsRefusedWithWhatWasExpected) {
       {"host conversion", "expected works, fails or declines"},
       {"host conversion maybe", "expected works, fails or declines"},
       {"host", "expected \"conversion\""},
-      {"expect drive", "expected \"file\""},
+      {"expect drive", "expected a Drive id such as {NAME}"},
       {"expect drive file", "expected the file's title"},
       {"expect drive file \"a\" in nowhere", "a folder named by an earlier \"as\""},
       {"expect drive file \"a\" in note", "a folder named by an earlier \"as\""},  // a file, not a folder
       {"expect drive file \"a\" kind", "expected pdf, document, spreadsheet, presentation or a MIME type"},
       {"expect drive file \"a\" content", "expected the content"},
-      {"expect drive file \"a\" colour red", "expected owner, in, kind or content"},
+      {"expect drive file \"a\" colour red", "expected owner, in, kind, holds or content"},
   };
   for (const auto& [line, says] : lines) {
     ParseResult result = ParseScenario(std::string("file \"n.pdf\" application/pdf as note\n") + line + "\n");

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"times", "fault * /drive close times\n", 1, "expected a count"},
         Malformed{"password", "credentials \"ann\"\n", 1, "expected a password"},
         Malformed{"switch", "command line =value\n", 1, "a switch NAME or NAME=VALUE"},
-        Malformed{"negated_result", "expect no result 1\n", 1, "recent, store, stores, found result"},
+        Malformed{"negated_result", "expect no result 1\n", 1, "recent, drive, store, stores, found result"},
         Malformed{"place_section", "place select 1 sideways Google_a@x.com\n", 1, "expected open or save-as"},
         Malformed{"place_frame", "place pin 0 \"A/\"\n", 1, "a frame number (1 to 64)"},
         Malformed{"place_step", "place wave 1\n", 1, "expected select, remove, hide"},
@@ -180,8 +180,14 @@ TEST(ScenarioFile, SaveTrackingStepsAreRead) {
   EXPECT_EQ(holds.texts, (std::vector<std::string>{"{a}", "new bytes"}));
   const auto& none = std::get<Expectation>(steps[9].action);
   EXPECT_TRUE(none.negated);
-  EXPECT_EQ(none.texts, std::vector<std::string>{"b.pdf"});
-  EXPECT_EQ(std::get<Expectation>(steps[10].action).texts, (std::vector<std::string>{"c.pdf", "x"}));
+  EXPECT_EQ(none.kind, Expectation::Kind::kDriveFile);
+  EXPECT_EQ(none.texts[0], "b.pdf");
+  EXPECT_EQ(none.texts[4], "");
+  // "holds" is the exact-content rule.
+  const auto& held = std::get<Expectation>(steps[10].action);
+  EXPECT_EQ(held.texts[0], "c.pdf");
+  EXPECT_EQ(held.texts[4], "is");
+  EXPECT_EQ(held.texts[5], "x");
 }
 
 TEST(ScenarioFile, WithoutAStepThatNeedsTheModuleItStartsAtTheEnd) {

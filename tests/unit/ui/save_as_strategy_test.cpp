@@ -178,10 +178,10 @@ TEST_F(SaveAsStrategy, APdfSaveGetsItsExtensionUnlessItHasOneAndIsReopenedFromDr
     EXPECT_EQ(g_openDriveDocs.back()->m_item->m_id, Utf8ToUtf16(made[0].id));
     EXPECT_EQ(g_openDriveDocs.back()->m_document, Documents()[0].handle);
   }
-  // Only the reopened downloads are in the account's folder: each copy sent went after its upload, so
-  // none of the downloads needed a numbered name.
-  EXPECT_EQ(Folder(AccountFolder(kUser)),
-            (std::vector<std::string>{"LOUD.PDF", "locked.ppdf", "plan.pdf", "up_.._out.pdf"}));
+  // Only the last reopened download is in the account's folder: each copy sent went after its upload
+  // (so no download needed a numbered name), and each earlier download went when the next save closed
+  // its document.
+  EXPECT_EQ(Folder(AccountFolder(kUser)), (std::vector<std::string>{"up_.._out.pdf"}));
   EXPECT_EQ(RecentFolders(), 1u);
   // The item is read with the token in its header, never in the address.
   for (const auto& request : emulator_->RequestLog()) {
