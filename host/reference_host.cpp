@@ -61,6 +61,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideSettingsServices(services_);
   ProvideRecentFileServices(services_);
   ProvideDocumentServices(services_);
+  ProvidePdfDocumentServices(services_);
   ProvideCommandLineServices(services_);
 }
 

@@ -8,6 +8,7 @@
 #include "sdk/services/format.h"
 #include "sdk/services/hft.h"
 #include "sdk/services/lang.h"
+#include "sdk/services/pdf_documents.h"
 #include "sdk/services/plugin.h"
 #include "sdk/services/progress.h"
 #include "sdk/services/recent_files.h"

@@ -22,6 +22,7 @@ int32_t HostFileTypeOf(const std::u16string& fileName);
 void ProvideSettingsServices(ServiceRegistry& registry);
 void ProvideRecentFileServices(ServiceRegistry& registry);
 void ProvideDocumentServices(ServiceRegistry& registry);
+void ProvidePdfDocumentServices(ServiceRegistry& registry);
 void ProvideCommandLineServices(ServiceRegistry& registry);
 
 }  // namespace nf::host
