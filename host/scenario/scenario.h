@@ -80,7 +80,8 @@ struct CommandLine {
   std::vector<Switch> switches;
 };
 struct TableArgument {
-  enum class Kind { kInt, kText, kNull, kPicker };
+  // kFilters: a caller's filter list, written "label|pattern|label|pattern".
+  enum class Kind { kInt, kText, kNull, kPicker, kFilters };
   Kind kind = Kind::kInt;
   int32_t number = 0;
   std::string text;
@@ -133,6 +134,7 @@ struct Expectation {
     kStoresLine,   // texts[0] part of a line of the stores as --show-stores prints them
     kResult,       // number: the result of the last call
     kScriptUsed,   // every scripted user action was taken
+    kOutput,       // texts[0] part of what the last call handed back through its output arguments
   };
   Kind kind = Kind::kStarted;
   bool negated = false;

@@ -256,6 +256,9 @@ Action ReadCall(Cursor& c) {
       argument.kind = TableArgument::Kind::kNull;
     } else if (c.Take("picker")) {
       argument.kind = TableArgument::Kind::kPicker;
+    } else if (c.Take("filters")) {
+      argument.kind = TableArgument::Kind::kFilters;
+      argument.text = c.Text("a filter list \"label|pattern|...\"", where);
     } else {
       c.Fail(what, where);
     }
@@ -486,12 +489,15 @@ Action ReadExpectation(Cursor& c) {
   } else if (!e.negated && c.Take("result")) {
     e.kind = K::kResult;
     e.number = c.Number("a number", where, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  } else if (!e.negated && c.Take("output")) {
+    e.kind = K::kOutput;
+    text("a part of the call's output");
   } else if (!e.negated && c.Take("script")) {
     c.Need("used", where);
     e.kind = K::kScriptUsed;
   } else {
     c.Fail(std::string("started, published, registered, document, active document, message box, request, file, "
-                       "recent, store, stores") + (e.negated ? "" : ", result or script used"),
+                       "recent, store, stores") + (e.negated ? "" : ", result, output or script used"),
            where);
   }
   c.End(where);

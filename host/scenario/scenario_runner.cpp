@@ -222,6 +222,7 @@ class StepRunner {
     CallOutcome outcome = CallTableEntry(host(), call);
     if (!outcome.problem.empty()) return outcome.problem;
     c_.lastResult = outcome.result;
+    c_.lastOutputs = outcome.outputs;
     Report("call", outcome.result ? "returned " + std::to_string(*outcome.result) : "returned");
     for (const std::string& output : outcome.outputs) Report("call", output);
     return {};
@@ -293,7 +294,7 @@ RunResult RunScenario(const Scenario& scenario, ScenarioWorld& world, ScenarioHo
   RunResult result;
   {
     TranscriptDriver driver(transcript, world.host().driver());
-    RunContext context{world, documents, transcript, false, std::nullopt};
+    RunContext context{world, documents, transcript, false, std::nullopt, {}};
     StepRunner runner(context);
     for (const Step& step : scenario.steps) {
       transcript.StepLine(step);

@@ -1,6 +1,7 @@
 #include "host/scenario/stored_account.h"
 
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -46,7 +47,11 @@ std::optional<std::u16string> Protect(const std::string& token) {
 bool StoreSignedInAccount(SettingsStore& settings, const std::string& email, const std::string& refreshToken) {
   std::optional<std::u16string> stored = Protect(refreshToken);
   if (!stored) return false;
-  const std::u16string name = Utf8ToUtf16(std::to_string(std::time(nullptr)) + "@" + email);
+  // Each account of a run is stored after the one before it, as a person signs them in one by one, so the
+  // accounts' order of use is the order of the scenario's lines.
+  static std::time_t lastStored = 0;
+  lastStored = std::max(std::time(nullptr), lastStored + 1);
+  const std::u16string name = Utf8ToUtf16(std::to_string(lastStored) + "@" + email);
   return settings.SetString(kSitesKey, name, *stored);
 }
 
