@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/host/host_call.h"
 #include "host/document_security.h"
 #include "platform/base/utf.h"
 #include "tests/support/in_process/linked_module_test.h"
@@ -109,5 +110,27 @@ TEST_F(ExportPolicy, EachTestInItsOrderAndNoHostStringLeftBehind) {
 }
 
 TEST_F(ExportPolicy, NoActiveDocumentIsNotAllowed) { EXPECT_FALSE(IsExportAllowed()); }
+
+TEST_F(ExportPolicy, APdfObjectLivesWhileItsDocumentIsOpen) {
+  DocumentSecurity security;
+  security.SetEncryptFilter("Adobe.PubSec");
+  security.pdfDocument->restricted = true;
+  OpenWith(security);
+  HostDocument document = CallHost<HostAppGetActiveDoc>();
+  HostPdfDocument pdf = CallHost<HostDocGetPdfDocument>(document);
+  HostPdfFile file = CallHost<HostDocGetPdfFile>(document);
+  HostPdfDict trailer = CallHost<HostPdfFileGetTrailer>(file);
+  HostPdfDict encrypt = CallHost<HostPdfDictGetDict>(trailer, "Encrypt");
+  ASSERT_TRUE(pdf && file && trailer && encrypt);
+  EXPECT_EQ(CallHost<HostPdfDictGetDict>(trailer, "Other"), nullptr);
+  EXPECT_EQ(CallHost<HostPdfDocumentIsRestricted>(pdf), 1);
+
+  ASSERT_TRUE(host().documents().Close(document));
+  const int misuses = host().documents().Misuses();
+  EXPECT_EQ(CallHost<HostPdfDocumentIsRestricted>(pdf), 0);
+  EXPECT_EQ(CallHost<HostPdfFileGetTrailer>(file), nullptr);
+  EXPECT_EQ(CallHost<HostPdfDictGetDict>(trailer, "Encrypt"), nullptr);
+  EXPECT_EQ(host().documents().Misuses(), misuses + 3);
+}
 
 }  // namespace
