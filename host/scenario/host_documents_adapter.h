@@ -22,6 +22,7 @@ class HostDocumentsAdapter : public ScenarioHost {
   Refusal Close(const std::string& document) override;
   Refusal Activate(const std::string& document) override;
   Refusal MakeFrame() override;
+  Refusal SetSecurity(const DocumentSecurityStep& step) override;
   Refusal ListDocuments(std::vector<OpenDocumentView>& documents) override;
   std::vector<std::string> TakeDocumentEvents() override;
 

@@ -69,6 +69,17 @@ struct DocumentStep {
   std::string path;      // open, save as
   std::string document;  // save, save as, close, activate: a path or title; empty: the active document
 };
+// What a document's security allows, given to an open document (host/document_security.h).
+struct DocumentSecurityStep {
+  std::string document;  // a path or title
+  std::optional<int32_t> kind;
+  std::optional<int64_t> permissions;
+  bool restricted = false;
+  std::optional<std::string> handler;
+  std::optional<std::string> encryptFilter;
+  bool noPdfDocument = false;
+  bool noPdfFile = false;
+};
 struct RecentClick {
   std::string text;
 };
@@ -144,7 +155,7 @@ struct Expectation {
 
 using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
-                            ForgetRequests, Expectation>;
+                            ForgetRequests, Expectation, DocumentSecurityStep>;
 
 struct Step {
   int line = 0;

@@ -271,6 +271,37 @@ Action ReadCall(Cursor& c) {
   return call;
 }
 
+Action ReadSecurity(Cursor& c) {
+  const std::string where = "security";
+  DocumentSecurityStep step;
+  step.document = c.Text("a document's path or title", where);
+  const char* properties = "kind, permissions, restricted, handler, encrypt or no pdf document|file";
+  while (!c.AtEnd()) {
+    if (c.Take("kind")) {
+      step.kind = static_cast<int32_t>(c.Number("a kind", where, 0, std::numeric_limits<int32_t>::max()));
+    } else if (c.Take("permissions")) {
+      step.permissions = c.Number("the permission bits", where, 0, std::numeric_limits<uint32_t>::max());
+    } else if (c.Take("restricted")) {
+      step.restricted = true;
+    } else if (c.Take("handler")) {
+      step.handler = c.Text("the security handler's name", where);
+    } else if (c.Take("encrypt")) {
+      step.encryptFilter = c.Text("the /Encrypt dictionary's /Filter name", where);
+    } else if (c.Take("no")) {
+      c.Need("pdf", where);
+      if (c.Take("document")) {
+        step.noPdfDocument = true;
+      } else {
+        c.Need("file", where);
+        step.noPdfFile = true;
+      }
+    } else {
+      c.Fail(properties, where);
+    }
+  }
+  return step;
+}
+
 Action ReadAnswer(Cursor& c) {
   static const std::map<std::string, int> kButtons = {{"ok", IDOK},         {"cancel", IDCANCEL}, {"abort", IDABORT},
                                                       {"retry", IDRETRY},   {"ignore", IDIGNORE}, {"yes", IDYES},
@@ -506,7 +537,8 @@ Action ReadExpectation(Cursor& c) {
 
 // Whether the step needs the module loaded and started.
 bool NeedsModule(const Action& action) {
-  if (std::holds_alternative<DocumentStep>(action) || std::holds_alternative<RecentClick>(action) ||
+  if (std::holds_alternative<DocumentStep>(action) || std::holds_alternative<DocumentSecurityStep>(action) ||
+      std::holds_alternative<RecentClick>(action) ||
       std::holds_alternative<CommandLine>(action) || std::holds_alternative<TableCall>(action)) {
     return true;
   }
@@ -580,6 +612,7 @@ Action ReadStep(Cursor& c, Names& names) {
     c.End("activate");
     return d;
   }
+  if (c.Take("security")) return ReadSecurity(c);
   if (c.Take("new")) {
     c.Need("frame", "new");
     c.End("new frame");

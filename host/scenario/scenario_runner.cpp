@@ -194,6 +194,16 @@ class StepRunner {
     return "unknown document step";
   }
 
+  Refusal Do(const DocumentSecurityStep& step) {
+    DocumentSecurityStep expanded = step;
+    expanded.document = Expanded(step.document);
+    if (expanded.handler) expanded.handler = Expanded(*step.handler);
+    if (expanded.encryptFilter) expanded.encryptFilter = Expanded(*step.encryptFilter);
+    Refusal refusal = c_.documents.SetSecurity(expanded);
+    if (refusal.empty()) Report("document", "the security of \"" + expanded.document + "\" is as given");
+    return refusal;
+  }
+
   Refusal Do(const RecentClick& step) {
     const std::string text = Expanded(step.text);
     std::vector<const RecentItem*> found = MatchRecentItems(host().recentFiles(), text);

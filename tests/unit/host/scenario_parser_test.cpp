@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"negated_result", "expect no result 1\n", 1, "recent, store, stores, found result"},
         Malformed{"filters_for_an_int", "call \"Nimbusfolio Extension HFT\" 1 2 filters \"a|b\" int 1 null int 1 null null\n",
                   1, "argument 1 (the entry takes int, int, text or null, int, null, picker or null) does not take"},
+        Malformed{"security_property", "security \"a.pdf\" locked\n", 1, "expected kind, permissions, restricted"},
+        Malformed{"security_no_what", "security \"a.pdf\" no pdf page\n", 1, "expected \"file\""},
         Malformed{"negated_output", "expect no output \"x\"\n", 1, "recent, store, stores, found output"}),
     [](const auto& info) { return std::string(info.param.name); });
 
