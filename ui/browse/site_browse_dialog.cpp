@@ -8,6 +8,8 @@
 #include "res/dialogs.h"
 #include "res/string_ids.h"
 #include "ui/browse/browse_texts.h"
+#include "ui/browse/caller_list_filter.h"
+#include "ui/documents/caller_file_types.h"
 
 namespace {
 
@@ -185,9 +187,14 @@ void CNimbusfolioSiteBrowseDlg::FillFileList() {
   }
   // A code outside 1..16 lists no file and never indexes the table.
   const std::optional<int32_t> wanted = m_fileTypeCode != 0 ? FilterCodeItemType(m_fileTypeCode) : std::nullopt;
+  // In caller mode the chosen caller type decides, its label read only within the caller types.
+  const CallerListFilter callerFilter = MakeCallerListFilter(m_callerMode ? SelectedCallerTypeLabel() : u"");
   for (const auto& [id, item] : m_state.m_listing) {
     if (item.m_isFolder) {
       InsertRow(item, item.m_title, kImageFolder);
+    } else if (m_callerMode) {
+      const std::u16string name = DisplayNameOf(item.m_title, item.m_typeCode);
+      if (callerFilter.Admits(name)) InsertRow(item, name, kImageFolder);
     } else if (m_fileTypeCode == 0 || (wanted && item.m_typeCode == *wanted)) {
       InsertRow(item, DisplayNameOf(item.m_title, item.m_typeCode), kImageFolder);
     }

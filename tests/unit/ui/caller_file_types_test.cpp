@@ -9,7 +9,9 @@
 
 #include "core/lifecycle/globals.h"
 #include "host/caller_filter_list.h"
+#include "platform/base/utf.h"
 #include "tests/support/in_process/linked_module_test.h"
+#include "ui/browse/caller_list_filter.h"
 #include "ui/documents/caller_file_types.h"
 #include "ui/entries/caller_file_types_builder.h"
 #include "ui/entries/caller_filter_list.h"
@@ -165,6 +167,39 @@ TEST_F(CallerFileTypes, ANullListLeavesTheTypesEmptyAndTheIndexAsSet) {
   EXPECT_TRUE(g_callerFileTypeLabels.empty());
   EXPECT_TRUE(g_callerFileTypes.empty());
   EXPECT_EQ(g_callerFileTypeIndex, 2);
+}
+
+TEST_F(CallerFileTypes, TheChosenTypesPatternDecidesWhichFilesTheDialogLists) {
+  Build(nf::host::MakeCallerFilterList({{u"PDF (*.pdf;*.ppdf)", u"*.pdf;*.ppdf"},
+                                        {u"Word (*.docx)", u"*.docx"},
+                                        {u"All Files (*.*)", u"*.*"},
+                                        {u"Anything", u"*.*"},
+                                        {u"Odd", u"notes"},
+                                        {u"Docs", u"*.gdoc"}}),
+        1, false, 0);
+  struct Case {
+    std::u16string label;
+    std::u16string name;
+    bool listed;
+  };
+  const Case cases[] = {
+      {u"PDF (*.pdf;*.ppdf)", u"a.PDF", true},     // several extensions under a label with ";": all files
+      {u"PDF (*.pdf;*.ppdf)", u"a.txt", true},
+      {u"Word (*.docx)", u"a.DocX", true},         // the extension, ignoring case
+      {u"Word (*.docx)", u"a.docx.pdf", false},    // after the last dot
+      {u"Word (*.docx)", u"docx", true},           // a name without a dot is its own extension
+      {u"word (*.DOCX)", u"a.docx", true},         // labels ignore case
+      {u"All Files (*.*)", u"a", true},
+      {u"Anything", u"a.bin", true},
+      {u"Odd", u"notes", false},                   // a pattern without "*." names no extension
+      {u"Docs", u"Plan.gdoc", true},               // a Google document listed with its suffix
+      {u"Unknown", u"a.pdf", false},
+      {u"", u"a.pdf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nf::Utf16ToUtf8(c.label + u" / " + c.name));
+    EXPECT_EQ(MakeCallerListFilter(c.label).Admits(c.name), c.listed);
+  }
 }
 
 }  // namespace

@@ -300,4 +300,37 @@ TEST_F(PublishedEntries, FinishingWithoutAPathFindsNothing) {
   EXPECT_EQ(finish(nullptr, nullptr, nullptr, 1), 0);
 }
 
+TEST_F(PublishedEntries, TheDialogListsTheFilesOfTheChosenCallerType) {
+  AddBobsPdf("a.pdf");
+  emulator_->AddFile(kOther, emulator_->RootFolderId(kOther), "b.txt", "text/plain", "text");
+  emulator_->AddFile(kOther, emulator_->RootFolderId(kOther), "Plan", "application/vnd.google-apps.document", "");
+  emulator_->AddFolder(kOther, emulator_->RootFolderId(kOther), "Folder");
+  const CallerFilters filters = {{u"PDF Files (*.pdf)", u"*.pdf"}, {u"Text (*.txt)", u"*.txt"},
+                                 {u"Google Docs", u"*.gdoc"}};
+  struct Case {
+    int32_t filterIndex;
+    Labels rows;
+  };
+  const Case cases[] = {
+      {1, {u"Folder", u"a.pdf"}},
+      {2, {u"Folder", u"b.txt"}},
+      {3, {u"Folder", u"Plan.gdoc"}},
+      {7, {u"Folder"}},  // no type chosen: no file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filterIndex);
+    Labels rows;
+    user().Do(kBrowseDialogId, [&rows](HWND window) {
+      auto* dialog = dynamic_cast<CNimbusfolioSiteBrowseDlg*>(CWnd::FromHandlePermanent(window));
+      if (!dialog) return;
+      for (int row = 0; row < dialog->m_fileList.GetItemCount(); ++row) {
+        rows.push_back(std::u16string(dialog->m_fileList.GetItemText(row, 0)));
+      }
+    });
+    user().ClickButton(kBrowseDialogId, IDCANCEL);
+    EXPECT_EQ(caller().PickFiles(1, 1, filters, c.filterIndex)->result, 0);
+    EXPECT_EQ(rows, c.rows);
+  }
+}
+
 }  // namespace
