@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/document_security.h"
 #include "host/frames.h"
 #include "sdk/host_types.h"
 
@@ -29,6 +30,8 @@ struct HostDocumentRec {
   HostFrameRec* frame = nullptr;
   // What a save writes when it differs from the file: a new document's bytes, or the user's changes.
   std::optional<std::string> content;
+  // What the document's security allows (host/document_security.h).
+  nf::host::DocumentSecurity security;
 };
 
 namespace nf::host {

@@ -74,6 +74,7 @@ void ReferenceHost::RegisterAllServices() {
   ProvideDocumentSaveServices(services_);
   ProvideFormatFilterServices(services_);
   ProvideSaveTrackingServices(services_);
+  ProvidePdfDocumentServices(services_);
   ProvideCommandLineServices(services_);
   ProvideUiFontServices(services_);
   ProvideControlWrapServices(services_);

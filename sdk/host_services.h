@@ -14,6 +14,7 @@
 #include "sdk/services/lang.h"
 #include "sdk/services/list_boxes.h"
 #include "sdk/services/places.h"
+#include "sdk/services/pdf_documents.h"
 #include "sdk/services/plugin.h"
 #include "sdk/services/progress.h"
 #include "sdk/services/recent_files.h"

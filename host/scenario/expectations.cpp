@@ -193,6 +193,13 @@ Refusal CheckExpectation(const Expectation& e, RunContext& context) {
     case K::kScriptUsed: return CheckScriptUsed(context);
     case K::kDriveHolds: return CheckDriveHolds(e, texts, context);
     case K::kDriveFile: return CheckDriveFile(e, texts, context);
+    case K::kOutput:
+      for (const std::string& output : context.lastOutputs) {
+        if (output.find(texts[0]) != std::string::npos) return {};
+      }
+      return "expected a call's output holding " + Quoted(texts[0]) + ", but " +
+             (context.lastOutputs.empty() ? std::string("no call handed anything back")
+                                          : "it handed back " + context.lastOutputs.back());
   }
   return "unknown expectation";
 }

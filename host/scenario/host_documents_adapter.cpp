@@ -63,6 +63,22 @@ Refusal HostDocumentsAdapter::Activate(const std::string& document) {
   return {};
 }
 
+Refusal HostDocumentsAdapter::SetSecurity(const DocumentSecurityStep& step) {
+  Refusal refusal;
+  HostDocument d = Find(step.document, refusal);
+  if (!d) return refusal;
+  DocumentSecurity security;
+  if (step.kind) security.kind = *step.kind;
+  if (step.permissions) security.permissions = static_cast<uint32_t>(*step.permissions);
+  security.pdfDocument->restricted = step.restricted;
+  if (step.handler) security.handlerName = nf::Utf8ToUtf16(*step.handler);
+  if (step.encryptFilter) security.SetEncryptFilter(*step.encryptFilter);
+  if (step.noPdfDocument) security.pdfDocument.reset();
+  if (step.noPdfFile) security.pdfFile.reset();
+  documents_().Live(d)->security = std::move(security);
+  return {};
+}
+
 Refusal HostDocumentsAdapter::MakeFrame() {
   if (!documents_().MakeFrame()) return "the host could not make a frame";
   return {};

@@ -26,6 +26,7 @@ class HostDocumentsAdapter : public ScenarioHost {
   Refusal FailNextSave() override;
   Refusal CloseWhileBusy(const std::string& document) override;
   Refusal OpenWhileBusy(const std::string& path) override;
+  Refusal SetSecurity(const DocumentSecurityStep& step) override;
   Refusal ListDocuments(std::vector<OpenDocumentView>& documents) override;
   std::vector<std::string> TakeDocumentEvents() override;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/scenario/scenario.h"
 #include "host/scenario/scenario_host.h"
@@ -18,6 +19,7 @@ struct RunContext {
   Transcript& transcript;
   bool started = false;
   std::optional<int32_t> lastResult;
+  std::vector<std::string> lastOutputs;
 
   // The text with its references expanded; throws nothing, a missing value is the step's refusal.
   [[nodiscard]] std::optional<std::string> Expand(const std::string& text, Refusal& refusal) const {

@@ -74,6 +74,17 @@ struct DocumentStep {
                          // the active document
   std::string content;   // change: the document's new bytes
 };
+// What a document's security allows, given to an open document (host/document_security.h).
+struct DocumentSecurityStep {
+  std::string document;  // a path or title
+  std::optional<int32_t> kind;
+  std::optional<int64_t> permissions;
+  bool restricted = false;
+  std::optional<std::string> handler;
+  std::optional<std::string> encryptFilter;
+  bool noPdfDocument = false;
+  bool noPdfFile = false;
+};
 struct RecentClick {
   std::string text;
 };
@@ -85,7 +96,8 @@ struct CommandLine {
   std::vector<Switch> switches;
 };
 struct TableArgument {
-  enum class Kind { kInt, kText, kNull, kPicker };
+  // kFilters: a caller's filter list, written "label|pattern|label|pattern".
+  enum class Kind { kInt, kText, kNull, kPicker, kFilters };
   Kind kind = Kind::kInt;
   int32_t number = 0;
   std::string text;
@@ -178,6 +190,7 @@ struct Expectation {
     kScriptUsed,   // every scripted user action was taken
     kDriveHolds,   // texts[0] a Drive id, texts[1] the content it holds exactly
     kDriveFile,    // texts: title, owner, parent name, MIME type, content rule ("", "is", "starts", "of"), content
+    kOutput,       // texts[0] part of what the last call handed back through its output arguments
   };
   Kind kind = Kind::kStarted;
   bool negated = false;
@@ -187,7 +200,7 @@ struct Expectation {
 
 using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
-                            ForgetRequests, Expectation, BrowserStep, FilePageStep, HostConversion>;
+                            ForgetRequests, Expectation, BrowserStep, FilePageStep, HostConversion, DocumentSecurityStep>;
 
 struct Step {
   int line = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/scenario/scenario.h"
+
 namespace nf::host::scenario {
 
 // Empty when the operation was done, else why not.
@@ -39,6 +41,10 @@ class ScenarioHost {
   [[nodiscard]] virtual Refusal OpenWhileBusy(const std::string& path) = 0;
   // The open documents, or a refusal when the host keeps none.
   [[nodiscard]] virtual Refusal ListDocuments(std::vector<OpenDocumentView>& documents) = 0;
+  // The open document's security says what the step gives (host/document_security.h).
+  [[nodiscard]] virtual Refusal SetSecurity(const DocumentSecurityStep&) {
+    return "document security is not available in this host";
+  }
   // What happened to documents since the last call, one line each ("opened PATH", "saved PATH",
   // "closed PATH"), for the transcript.
   [[nodiscard]] virtual std::vector<std::string> TakeDocumentEvents() = 0;

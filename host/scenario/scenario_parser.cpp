@@ -256,6 +256,9 @@ Action ReadCall(Cursor& c) {
       argument.kind = TableArgument::Kind::kNull;
     } else if (c.Take("picker")) {
       argument.kind = TableArgument::Kind::kPicker;
+    } else if (c.Take("filters")) {
+      argument.kind = TableArgument::Kind::kFilters;
+      argument.text = c.Text("a filter list \"label|pattern|...\"", where);
     } else {
       c.Fail(what, where);
     }
@@ -266,6 +269,37 @@ Action ReadCall(Cursor& c) {
   }
   c.End(where + " (the entry takes " + DescribeSignature(*signature) + ")");
   return call;
+}
+
+Action ReadSecurity(Cursor& c) {
+  const std::string where = "security";
+  DocumentSecurityStep step;
+  step.document = c.Text("a document's path or title", where);
+  const char* properties = "kind, permissions, restricted, handler, encrypt or no pdf document|file";
+  while (!c.AtEnd()) {
+    if (c.Take("kind")) {
+      step.kind = static_cast<int32_t>(c.Number("a kind", where, 0, std::numeric_limits<int32_t>::max()));
+    } else if (c.Take("permissions")) {
+      step.permissions = c.Number("the permission bits", where, 0, std::numeric_limits<uint32_t>::max());
+    } else if (c.Take("restricted")) {
+      step.restricted = true;
+    } else if (c.Take("handler")) {
+      step.handler = c.Text("the security handler's name", where);
+    } else if (c.Take("encrypt")) {
+      step.encryptFilter = c.Text("the /Encrypt dictionary's /Filter name", where);
+    } else if (c.Take("no")) {
+      c.Need("pdf", where);
+      if (c.Take("document")) {
+        step.noPdfDocument = true;
+      } else {
+        c.Need("file", where);
+        step.noPdfFile = true;
+      }
+    } else {
+      c.Fail(properties, where);
+    }
+  }
+  return step;
 }
 
 Action ReadAnswer(Cursor& c) {
@@ -621,12 +655,15 @@ Action ReadExpectation(Cursor& c, const Names& names) {
   } else if (!e.negated && c.Take("result")) {
     e.kind = K::kResult;
     e.number = c.Number("a number", where, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  } else if (!e.negated && c.Take("output")) {
+    e.kind = K::kOutput;
+    text("a part of the call's output");
   } else if (!e.negated && c.Take("script")) {
     c.Need("used", where);
     e.kind = K::kScriptUsed;
   } else {
     c.Fail(std::string("started, published, registered, document, active document, message box, request, file, "
-                       "recent, drive, store, stores") + (e.negated ? "" : ", result or script used"),
+                       "recent, drive, store, stores") + (e.negated ? "" : ", result, output or script used"),
            where);
   }
   c.End(where);
@@ -635,7 +672,8 @@ Action ReadExpectation(Cursor& c, const Names& names) {
 
 // Whether the step needs the module loaded and started.
 bool NeedsModule(const Action& action) {
-  if (std::holds_alternative<DocumentStep>(action) || std::holds_alternative<RecentClick>(action) ||
+  if (std::holds_alternative<DocumentStep>(action) || std::holds_alternative<DocumentSecurityStep>(action) ||
+      std::holds_alternative<RecentClick>(action) ||
       std::holds_alternative<CommandLine>(action) || std::holds_alternative<TableCall>(action)) {
     return true;
   }
@@ -747,6 +785,7 @@ Action ReadStep(Cursor& c, Names& names) {
     c.End("while busy");
     return d;
   }
+  if (c.Take("security")) return ReadSecurity(c);
   if (c.Take("new")) {
     c.Need("frame", "new");
     c.End("new frame");

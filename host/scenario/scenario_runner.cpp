@@ -200,6 +200,16 @@ class StepRunner {
     return "unknown document step";
   }
 
+  Refusal Do(const DocumentSecurityStep& step) {
+    DocumentSecurityStep expanded = step;
+    expanded.document = Expanded(step.document);
+    if (expanded.handler) expanded.handler = Expanded(*step.handler);
+    if (expanded.encryptFilter) expanded.encryptFilter = Expanded(*step.encryptFilter);
+    Refusal refusal = c_.documents.SetSecurity(expanded);
+    if (refusal.empty()) Report("document", "the security of \"" + expanded.document + "\" is as given");
+    return refusal;
+  }
+
   Refusal Do(const RecentClick& step) {
     const std::string text = Expanded(step.text);
     std::vector<const RecentItem*> found = MatchRecentItems(host().recentFiles(), text);
@@ -228,6 +238,7 @@ class StepRunner {
     CallOutcome outcome = CallTableEntry(host(), call);
     if (!outcome.problem.empty()) return outcome.problem;
     c_.lastResult = outcome.result;
+    c_.lastOutputs = outcome.outputs;
     Report("call", outcome.result ? "returned " + std::to_string(*outcome.result) : "returned");
     for (const std::string& output : outcome.outputs) Report("call", output);
     return {};
@@ -332,7 +343,7 @@ RunResult RunScenario(const Scenario& scenario, ScenarioWorld& world, ScenarioHo
   RunResult result;
   {
     TranscriptDriver driver(transcript, world.host().driver());
-    RunContext context{world, documents, transcript, false, std::nullopt};
+    RunContext context{world, documents, transcript, false, std::nullopt, {}};
     StepRunner runner(context);
     for (const Step& step : scenario.steps) {
       transcript.StepLine(step);

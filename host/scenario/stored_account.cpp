@@ -1,6 +1,7 @@
 #include "host/scenario/stored_account.h"
 
 #include <cstring>
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -47,7 +48,16 @@ bool StoreSignedInAccount(SettingsStore& settings, const std::string& email, con
                           std::optional<int64_t> lastUsed) {
   std::optional<std::u16string> stored = Protect(refreshToken);
   if (!stored) return false;
-  const int64_t seconds = lastUsed ? *lastUsed : static_cast<int64_t>(std::time(nullptr));
+  // Without a time of its own, each account of a run is stored after the one before it, as a person signs
+  // them in one by one, so the accounts' order of use is the order of the scenario's lines.
+  static std::time_t lastStored = 0;
+  int64_t seconds = 0;
+  if (lastUsed) {
+    seconds = *lastUsed;
+  } else {
+    lastStored = std::max(std::time(nullptr), lastStored + 1);
+    seconds = static_cast<int64_t>(lastStored);
+  }
   const std::u16string name = Utf8ToUtf16(std::to_string(seconds) + "@" + email);
   return settings.SetString(kSitesKey, name, *stored);
 }

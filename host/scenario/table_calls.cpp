@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "host/caller_filter_list.h"
 #include "host/reference_host.h"
 #include "platform/base/utf.h"
 #include "sdk/extension_table.h"
@@ -34,10 +35,12 @@ struct Parameter<int32_t> {
 };
 template <>
 struct Parameter<const char16_t*> {
-  static std::vector<Kind> Kinds() { return {Kind::kText, Kind::kNull}; }
+  static std::vector<Kind> Kinds() { return {Kind::kText, Kind::kFilters, Kind::kNull}; }
   static const char16_t* Value(CallValues& values, const TableArgument& a) {
     if (a.kind == Kind::kNull) return nullptr;
-    values.texts.push_back(Utf8ToUtf16(a.text));
+    // A filter list holds zeros: each label and pattern ends with one, the list with an empty label.
+    values.texts.push_back(a.kind == Kind::kFilters ? CallerFilterListFromText(Utf8ToUtf16(a.text))
+                                                    : Utf8ToUtf16(a.text));
     return values.texts.back().c_str();
   }
 };
@@ -118,6 +121,7 @@ const char* KindName(Kind kind) {
     case Kind::kText: return "text";
     case Kind::kNull: return "null";
     case Kind::kPicker: return "picker";
+    case Kind::kFilters: return "filters";
   }
   return "?";
 }
@@ -146,7 +150,13 @@ std::string DescribeSignature(const EntrySignature& signature) {
   std::string out;
   for (const std::vector<Kind>& choices : signature.arguments) {
     if (!out.empty()) out += ", ";
-    for (size_t i = 0; i < choices.size(); ++i) out += (i ? " or " : "") + std::string(KindName(choices[i]));
+    // A filter list is a form of text and is not named apart.
+    bool firstChoice = true;
+    for (Kind choice : choices) {
+      if (choice == Kind::kFilters) continue;
+      out += (firstChoice ? "" : " or ") + std::string(KindName(choice));
+      firstChoice = false;
+    }
   }
   return out;
 }

@@ -33,6 +33,7 @@ void ProvideFormatFilterServices(ServiceRegistry& registry);
 inline constexpr const char* kConvertedFileMark = "NFHOST CONVERTED";
 // The drop-down width HostFormatPrepareTypeCombo gives a combo box.
 inline constexpr int kPreparedComboDropWidth = 320;
+void ProvidePdfDocumentServices(ServiceRegistry& registry);
 void ProvideCommandLineServices(ServiceRegistry& registry);
 void ProvideControlWrapServices(ServiceRegistry& registry);
 void ProvideLabelServices(ServiceRegistry& registry);

@@ -19,6 +19,7 @@
 #include "ui/browse/caller_filter.h"
 #include "ui/browse/strategies/open_strategy.h"
 #include "ui/browse/strategies/save_as_strategy.h"
+#include "ui/documents/caller_file_types.h"
 
 namespace {
 

@@ -16,16 +16,22 @@ std::u16string Trimmed(const std::u16string& text) {
 // The chosen type's pattern; empty when the choice names no type.
 std::u16string ChosenPattern() {
   if (g_callerFileTypeLabels.empty()) return kDefaultPattern;
-  if (g_callerFileTypeIndex < 0 || static_cast<size_t>(g_callerFileTypeIndex) >= g_callerFileTypeLabels.size()) {
-    return {};
-  }
-  const std::u16string& label = g_callerFileTypeLabels[static_cast<size_t>(g_callerFileTypeIndex)];
+  if (!HasCallerTypeSelection()) return {};
+  const std::u16string label = SelectedCallerTypeLabel();
   for (const auto& [typeLabel, pattern] : g_callerFileTypes) {
     if (nf::EqualsIgnoreCase(typeLabel, label)) return pattern;
   }
   return {};
 }
 }  // namespace
+
+bool HasCallerTypeSelection() {
+  return g_callerFileTypeIndex >= 0 && static_cast<size_t>(g_callerFileTypeIndex) < g_callerFileTypeLabels.size();
+}
+
+std::u16string SelectedCallerTypeLabel() {
+  return HasCallerTypeSelection() ? g_callerFileTypeLabels[static_cast<size_t>(g_callerFileTypeIndex)] : std::u16string();
+}
 
 std::vector<std::u16string> PatternExtensions(const std::u16string& pattern) {
   std::vector<std::u16string> extensions;

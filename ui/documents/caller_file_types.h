@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// The chosen caller type: the label at g_callerFileTypeIndex, or none when the index is out of range (-1
+// after a dropped first entry, or a caller's index past the list): no selection and an empty label.
+[[nodiscard]] bool HasCallerTypeSelection();
+[[nodiscard]] std::u16string SelectedCallerTypeLabel();
+
 // The extensions (".pdf") of a filter pattern such as "*.docx;*.doc"; a pattern that is not a plain
 // "*.extension" ("*.*", "*", "a?.txt") names none.
 [[nodiscard]] std::vector<std::u16string> PatternExtensions(const std::u16string& pattern);

@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"change_without_text", "change to\n", 1, "expected the document's new content"},
         Malformed{"fail_what", "fail next open\n", 1, "fail next: expected \"save\""},
         Malformed{"while_busy_what", "while busy save\n", 1, "while busy: expected \"close\""},
-        Malformed{"drive_without_holds", "expect drive x \"bytes\"\n", 1, "expect drive: expected \"holds\""}),
+        Malformed{"drive_without_holds", "expect drive x \"bytes\"\n", 1, "expect drive: expected \"holds\""},
+        Malformed{"filters_for_an_int", "call \"Nimbusfolio Extension HFT\" 1 2 filters \"a|b\" int 1 null int 1 null null\n",
+                  1, "argument 1 (the entry takes int, int, text or null, int, null, picker or null) does not take"},
+        Malformed{"security_property", "security \"a.pdf\" locked\n", 1, "expected kind, permissions, restricted"},
+        Malformed{"security_no_what", "security \"a.pdf\" no pdf page\n", 1, "expected \"file\""},
+        Malformed{"negated_output", "expect no output \"x\"\n", 1, "recent, drive, store, stores, found output"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
@@ -196,6 +201,22 @@ TEST(ScenarioFile, WithoutAStepThatNeedsTheModuleItStartsAtTheEnd) {
   ASSERT_EQ(result.scenario->steps.size(), 3u);
   EXPECT_TRUE(std::holds_alternative<HostLife>(result.scenario->steps[2].action));
   EXPECT_EQ(result.scenario->steps[2].line, 2);
+}
+
+TEST(ScenarioFile, AFilterListIsATextArgumentAndTheCallsOutputIsExpected) {
+  ParseResult result = ParseScenario(
+      "call \"Nimbusfolio Extension HFT\" 1 2 int 0 int 1 filters \"PDF (*.pdf)|*.pdf\" int 1 null picker\n"
+      "expect output \"account \\\"ann@example.com\\\"\"\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const Scenario& s = *result.scenario;
+  ASSERT_EQ(s.steps.size(), 3u);
+  const auto& call = std::get<TableCall>(s.steps[1].action);
+  ASSERT_EQ(call.arguments.size(), 6u);
+  EXPECT_EQ(call.arguments[2].kind, TableArgument::Kind::kFilters);
+  EXPECT_EQ(call.arguments[2].text, "PDF (*.pdf)|*.pdf");
+  const auto& output = std::get<Expectation>(s.steps[2].action);
+  EXPECT_EQ(output.kind, Expectation::Kind::kOutput);
+  EXPECT_EQ(output.texts, std::vector<std::string>{"account \"ann@example.com\""});
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "res/string_ids.h"
 #include "sdk/services/documents.h"
 #include "ui/browse/site_browse_dialog.h"
-#include "ui/browse/strategies/export_policy.h"
+#include "ui/entries/export_policy.h"
 #include "ui/browse/strategies/open_strategy.h"
 #include "ui/browse/strategies/save_as_texts.h"
 

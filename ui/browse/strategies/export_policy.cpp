@@ -1,3 +1,0 @@
-#include "ui/browse/strategies/export_policy.h"
-
-bool IsExportAllowed() { return true; }
