@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/linked_host.h"
 #include "cli/command_line.h"
 #include "core/lifecycle/app.h"
 #include "host/reference_host.h"
@@ -42,25 +43,6 @@ constexpr nf::cli::Program kProgram{
     "  --help       this text\n"
     "  --version    the program's version\n"};
 
-std::optional<int> ParseRounds(int argc, char** argv, uint64_t* rounds) {
-  auto wrongRounds = [](const std::string& given) {
-    return nf::cli::UsageError(kProgram, "the rounds are a number from 1 to " + std::to_string(kMaxRounds) +
-                                             ", not '" + given + "'");
-  };
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-' && std::isdigit(static_cast<unsigned char>(argv[i][1]))) return wrongRounds(argv[i]);
-  }
-  nf::cli::ParsedCommandLine parsed =
-      nf::cli::ParseCommandLine(kProgram, argc, argv, {}, [](int, const char*) { return std::nullopt; });
-  if (parsed.exitStatus) return parsed.exitStatus;
-  if (parsed.operands.size() > 1) return nf::cli::UsageError(kProgram, "unknown argument " + parsed.operands[1]);
-  *rounds = kDefaultRounds;
-  if (parsed.operands.empty()) return std::nullopt;
-  std::optional<uint64_t> given = nf::cli::ParseNumber(parsed.operands[0], 1, kMaxRounds);
-  if (!given) return wrongRounds(parsed.operands[0]);
-  *rounds = *given;
-  return std::nullopt;
-}
 
 double Best(const std::vector<double>& seconds) { return *std::min_element(seconds.begin(), seconds.end()); }
 
@@ -76,7 +58,10 @@ int main(int argc, char** argv) {
   nf::bench::ShowOnlyWarnings();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   uint64_t rounds = 0;
-  if (std::optional<int> status = ParseRounds(argc, argv, &rounds)) return *status;
+  if (std::optional<int> status =
+          nf::bench::ParseRoundsCommandLine(kProgram, argc, argv, kDefaultRounds, kMaxRounds, &rounds)) {
+    return *status;
+  }
   nf::bench::RunFolder scratch;
   if (!scratch.valid()) return 1;
   nf::SetDataProtectionFolder(scratch.Sub("dpapi"));
@@ -87,18 +72,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::u16string folderLink = DriveFilesPrefix() + nf::Utf8ToUtf16(emulator.Printed("folder of 10000 files: "));
-  nf::SetWinHttpConnectTo(emulator.ConnectToMap());
-  nf::SetWinHttpCaBundle(emulator.CaFile());
-
-  nf::host::HostOptions options;
-  options.profileFolder = scratch.Sub("profile");
-  options.echoWarnings = true;
-  auto host = std::make_unique<nf::host::ReferenceHost>(options);
-  nf::test::AttachLinkedModule(*host);
-  if (!host->Start()) {
-    std::cerr << "bench_browse: the module did not start\n";
-    return 1;
-  }
+  std::unique_ptr<nf::host::ReferenceHost> host = nf::bench::StartLinkedHost(emulator, scratch, "bench_browse");
+  if (!host) return 1;
   theApp.m_tokens.m_accessToken = nf::Utf8ToUtf16(emulator.Token());
 
   bool ok = true, step = true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/linked_host.h"
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/file_transfer.h"
@@ -85,18 +86,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string folder = emulator.Printed("folder of 10000 files: ");
-  nf::SetWinHttpConnectTo(emulator.ConnectToMap());
-  nf::SetWinHttpCaBundle(emulator.CaFile());
-
-  nf::host::HostOptions options;
-  options.profileFolder = scratch.Sub("profile");
-  options.echoWarnings = true;
-  auto host = std::make_unique<nf::host::ReferenceHost>(options);
-  nf::test::AttachLinkedModule(*host);
-  if (!host->Start()) {
-    std::cerr << "bench_drive: the module did not start\n";
-    return 1;
-  }
+  std::unique_ptr<nf::host::ReferenceHost> host = nf::bench::StartLinkedHost(emulator, scratch, "bench_drive");
+  if (!host) return 1;
   const std::string& token = emulator.Token();
   std::u16string token16 = nf::Utf8ToUtf16(token);
 

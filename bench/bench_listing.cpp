@@ -79,26 +79,6 @@ Figures FiguresOf(std::vector<double> seconds) {
   return {seconds.front(), seconds[seconds.size() / 2]};
 }
 
-std::optional<int> ParseRounds(int argc, char** argv, uint64_t* rounds) {
-  auto wrongRounds = [](const std::string& given) {
-    return nf::cli::UsageError(kProgram, "the rounds are a number from 1 to " + std::to_string(kMaxRounds) +
-                                             ", not '" + given + "'");
-  };
-  // A negative number would otherwise be taken for an unknown option.
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-' && std::isdigit(static_cast<unsigned char>(argv[i][1]))) return wrongRounds(argv[i]);
-  }
-  nf::cli::ParsedCommandLine parsed =
-      nf::cli::ParseCommandLine(kProgram, argc, argv, {}, [](int, const char*) { return std::nullopt; });
-  if (parsed.exitStatus) return parsed.exitStatus;
-  if (parsed.operands.size() > 1) return nf::cli::UsageError(kProgram, "unknown argument " + parsed.operands[1]);
-  *rounds = kDefaultRounds;
-  if (parsed.operands.empty()) return std::nullopt;
-  std::optional<uint64_t> given = nf::cli::ParseNumber(parsed.operands[0], 1, kMaxRounds);
-  if (!given) return wrongRounds(parsed.operands[0]);
-  *rounds = *given;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -106,7 +86,10 @@ int main(int argc, char** argv) {
   nf::bench::ShowOnlyWarnings();
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   uint64_t rounds = 0;
-  if (std::optional<int> status = ParseRounds(argc, argv, &rounds)) return *status;
+  if (std::optional<int> status =
+          nf::bench::ParseRoundsCommandLine(kProgram, argc, argv, kDefaultRounds, kMaxRounds, &rounds)) {
+    return *status;
+  }
   nf::bench::RunFolder scratch;
   if (!scratch.valid()) return 1;
   nf::SetDataProtectionFolder(scratch.Sub("dpapi"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/linked_host.h"
 #include "cloud/drive/drive_api.h"
 #include "core/lifecycle/globals.h"
 #include "core/stores/settings_key_layout.h"
@@ -73,18 +74,8 @@ int main(int argc, char** argv) {
     std::cerr << "bench_save_back: the emulator gave no refresh token for its demo account\n";
     return 1;
   }
-  nf::SetWinHttpConnectTo(emulator.ConnectToMap());
-  nf::SetWinHttpCaBundle(emulator.CaFile());
-
-  nf::host::HostOptions options;
-  options.profileFolder = scratch.Sub("profile");
-  options.echoWarnings = true;
-  auto host = std::make_unique<nf::host::ReferenceHost>(options);
-  nf::test::AttachLinkedModule(*host);
-  if (!host->Start()) {
-    std::cerr << "bench_save_back: the module did not start\n";
-    return 1;
-  }
+  std::unique_ptr<nf::host::ReferenceHost> host = nf::bench::StartLinkedHost(emulator, scratch, "bench_save_back");
+  if (!host) return 1;
   // The demo account stored as a sign-in stores it.
   const std::u16string account = nf::Utf8ToUtf16(nf::emu::kDemoEmail);
   CDocStoreSiteInfoRegistry& registry = GetSiteRegistry();

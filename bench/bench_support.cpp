@@ -82,6 +82,28 @@ void RemoveOnStopSignal(std::string path) {
 
 }  // namespace
 
+std::optional<int> ParseRoundsCommandLine(const nf::cli::Program& program, int argc, char** argv,
+                                          uint64_t defaultRounds, uint64_t maxRounds, uint64_t* rounds) {
+  auto wrongRounds = [&](const std::string& given) {
+    return nf::cli::UsageError(program, "the rounds are a number from 1 to " + std::to_string(maxRounds) +
+                                            ", not '" + given + "'");
+  };
+  // A negative number would otherwise be taken for an unknown option.
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' && std::isdigit(static_cast<unsigned char>(argv[i][1]))) return wrongRounds(argv[i]);
+  }
+  nf::cli::ParsedCommandLine parsed =
+      nf::cli::ParseCommandLine(program, argc, argv, {}, [](int, const char*) { return std::nullopt; });
+  if (parsed.exitStatus) return parsed.exitStatus;
+  if (parsed.operands.size() > 1) return nf::cli::UsageError(program, "unknown argument " + parsed.operands[1]);
+  *rounds = defaultRounds;
+  if (parsed.operands.empty()) return std::nullopt;
+  std::optional<uint64_t> given = nf::cli::ParseNumber(parsed.operands[0], 1, maxRounds);
+  if (!given) return wrongRounds(parsed.operands[0]);
+  *rounds = *given;
+  return std::nullopt;
+}
+
 std::optional<int> ParseSizeCommandLine(const nf::cli::Program& program, int argc, char** argv,
                                         std::vector<uint64_t>* sizes) {
   auto wrongSize = [&](const std::string& given) {

@@ -30,6 +30,11 @@ inline constexpr uint64_t kSeriesMiB[] = {16, 256, 1024};
 [[nodiscard]] std::optional<int> ParseSizeCommandLine(const nf::cli::Program& program, int argc, char** argv,
                                                       std::vector<uint64_t>* sizes);
 
+// The command line "[ROUNDS]" with --help and --version: a number of rounds from 1 to maxRounds
+// (defaultRounds when none is given). Nothing: go on with *rounds; else the exit status.
+[[nodiscard]] std::optional<int> ParseRoundsCommandLine(const nf::cli::Program& program, int argc, char** argv,
+                                                        uint64_t defaultRounds, uint64_t maxRounds, uint64_t* rounds);
+
 // A private folder under $TMPDIR for everything one run writes; $TMPDIR then names it, so that the
 // emulator's folder and the module's temporary files land inside it too. It is removed when the object
 // goes, and when SIGINT or SIGTERM stops the program (which then ends by that signal). Make it before any
