@@ -86,8 +86,9 @@ Refusal CheckDocument(const Expectation& e, const std::vector<std::string>& text
   std::string open;
   for (const OpenDocumentView& d : documents) {
     if ((d.path == texts[0] || d.title == texts[0]) && (!active || d.active)) {
+      // Frames are counted from 1, as the frame steps count them.
       return Verdict(true, e, what, std::string(active ? "it is active" : "it is open") + " in frame " +
-                                        std::to_string(d.frame));
+                                        std::to_string(d.frame + 1));
     }
     open += (open.empty() ? "" : ", ") + Quoted(d.path) + (d.active ? " (active)" : "");
   }

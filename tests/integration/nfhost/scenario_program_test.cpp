@@ -75,6 +75,18 @@ TEST_F(NfhostScenario, TheFirstFailingLineIsNamedAndNothingAfterItRuns) {
   EXPECT_TRUE(Has(run.out, "[module] unloaded: unload callback returned 1")) << run.out;
 }
 
+TEST_F(NfhostScenario, AFailedDocumentExpectationNamesTheFrameAsTheStepsCountThem) {
+  std::string path = Write("frames.scn",
+                           "local file \"{work}/doc.pdf\"\n"
+                           "new frame\n"
+                           "open \"{work}/doc.pdf\"\n"
+                           "expect no document \"doc.pdf\"\n");
+  ProgramResult run = Run(path);
+  ASSERT_TRUE(run.exited) << run.err;
+  EXPECT_EQ(run.exitStatus, 1) << run.out;
+  EXPECT_TRUE(Has(run.err, path + ":4: expected no open document \"doc.pdf\", but it is open in frame 2")) << run.err;
+}
+
 TEST_F(NfhostScenario, AScriptedActionThatCannotBeDoneFailsTheLineThatScriptedIt) {
   // The start-up message about an unreadable account has only OK: "retry" cannot be pressed.
   std::string path = Write("user.scn",
