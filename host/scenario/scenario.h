@@ -173,6 +173,18 @@ struct FilePageStep {
   int number = 0;
 };
 
+// ---- what the transcript shows a person
+// A heading over the steps that follow.
+struct Heading {
+  std::string text;
+};
+// What the emulator's drive holds (titles, kinds, folders, sizes) or what the module keeps in the host's
+// settings store (as --show-stores prints it, never a token), into the transcript.
+struct ShowStep {
+  enum class Kind { kDrive, kStores };
+  Kind kind = Kind::kDrive;
+};
+
 struct Expectation {
   enum class Kind {
     kStarted,      // the module started
@@ -200,7 +212,8 @@ struct Expectation {
 
 using Action = std::variant<AddUser, AddItem, SetFault, SignIn, LocalFile, StoreChange, HostLife, DocumentStep, RecentClick,
                             CommandLine, TableCall, MessageBoxAnswer, DialogStep, MenuChoice, CredentialAnswer,
-                            ForgetRequests, Expectation, BrowserStep, FilePageStep, HostConversion, DocumentSecurityStep>;
+                            ForgetRequests, Expectation, BrowserStep, FilePageStep, HostConversion, DocumentSecurityStep,
+                            Heading, ShowStep>;
 
 struct Step {
   int line = 0;

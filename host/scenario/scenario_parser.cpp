@@ -839,6 +839,21 @@ Action ReadStep(Cursor& c, Names& names) {
     c.End("host conversion");
     return step;
   }
+  if (c.Take("heading")) {
+    Heading heading{c.Text("the heading's text", "heading")};
+    c.End("heading");
+    return heading;
+  }
+  if (c.Take("show")) {
+    ShowStep show;
+    if (c.Take("stores")) {
+      show.kind = ShowStep::Kind::kStores;
+    } else if (!c.Take("drive")) {
+      c.Fail("drive or stores", "show");
+    }
+    c.End("show");
+    return show;
+  }
   c.Fail("a step such as start, click recent, dialog, browse or expect (docs/scenarios.md)", "the line");
 }
 

@@ -5,10 +5,12 @@
 
 #include "emulator/export_pdf.h"
 #include "host/command_line_switches.h"
+#include "host/show_stores.h"
 #include "host/scenario/browser_steps.h"
 #include "host/scenario/dialog_steps.h"
 #include "host/scenario/file_page_steps.h"
 #include "host/scenario/run_context.h"
+#include "host/scenario/show_steps.h"
 #include "host/scenario/stored_account.h"
 #include "host/scenario/table_calls.h"
 #include "platform/base/utf.h"
@@ -319,6 +321,18 @@ class StepRunner {
 
   Refusal Do(const HostConversion& step) {
     host().options().conversion = step.conversion;
+    return {};
+  }
+
+  // ---- what the transcript shows a person (the heading itself is the step's line)
+  Refusal Do(const Heading&) { return {}; }
+
+  Refusal Do(const ShowStep& step) {
+    if (step.kind == ShowStep::Kind::kDrive) {
+      Report("drive", DescribeDrive(world()));
+    } else {
+      Report("stores", DescribeStores(host().settings()));
+    }
     return {};
   }
 

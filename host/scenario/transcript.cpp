@@ -54,6 +54,10 @@ Transcript::Transcript(std::ostream& out, ScenarioWorld& world, ScenarioHost& do
 }
 
 void Transcript::StepLine(const Step& step) {
+  if (const auto* heading = std::get_if<Heading>(&step.action)) {
+    out_ << "\n== " << heading->text << " ==\n";
+    return;
+  }
   const auto* life = std::get_if<HostLife>(&step.action);
   out_ << step.line << ": " << step.shown << (life && life->implicit ? " (before this line)" : "") << "\n";
 }

@@ -77,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1, "argument 1 (the entry takes int, int, text or null, int, null, picker or null) does not take"},
         Malformed{"security_property", "security \"a.pdf\" locked\n", 1, "expected kind, permissions, restricted"},
         Malformed{"security_no_what", "security \"a.pdf\" no pdf page\n", 1, "expected \"file\""},
-        Malformed{"negated_output", "expect no output \"x\"\n", 1, "recent, drive, store, stores, found output"}),
+        Malformed{"negated_output", "expect no output \"x\"\n", 1, "recent, drive, store, stores, found output"},
+        Malformed{"heading_without_text", "heading\n", 1, "heading: expected the heading's text"},
+        Malformed{"heading_with_more", "heading \"Sign in\" now\n", 1, "heading: expected the end of the line"},
+        Malformed{"show_what", "show tokens\n", 1, "show: expected drive or stores, found tokens"},
+        Malformed{"show_with_more", "show drive files\n", 1, "show: expected the end of the line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScenarioFile, StepsAreReadWithTheModuleStartedWhereFirstNeeded) {
@@ -222,6 +226,17 @@ TEST(ScenarioFile, AFilterListIsATextArgumentAndTheCallsOutputIsExpected) {
 }  // namespace
 
 namespace {
+
+TEST(ScenarioFile, HeadingsAndWhatIsShownNeedNoModule) {
+  ParseResult result = ParseScenario("heading \"Sign in through the browser\"\nshow drive\nshow stores\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const Scenario& s = *result.scenario;
+  ASSERT_EQ(s.steps.size(), 4u);  // the module starts at the end
+  EXPECT_EQ(std::get<Heading>(s.steps[0].action).text, "Sign in through the browser");
+  EXPECT_EQ(std::get<ShowStep>(s.steps[1].action).kind, ShowStep::Kind::kDrive);
+  EXPECT_EQ(std::get<ShowStep>(s.steps[2].action).kind, ShowStep::Kind::kStores);
+  EXPECT_TRUE(std::holds_alternative<HostLife>(s.steps[3].action));
+}
 
 TEST(ScenarioFile, BrowserStepsAndAHandMadeAddressThatIsNotShown) {
   ParseResult result = ParseScenario(
