@@ -5,12 +5,13 @@
 // and the accounts stored, keeps the user's documents, and leaves every Drive file as it was or as the
 // clean road makes it. A stall ends through the WinHTTP stand-in's shortened time limit.
 //
-// With NF_FAULT_MATRIX_OUT set, each case appends a line "road<TAB>fault<TAB>outcome<TAB>verdict<TAB>time" to that
-// file (scripts/fault-matrix.sh prints them as a table).
+// With NF_FAULT_MATRIX_OUT set, each case appends a line "n<TAB>road<TAB>fault<TAB>outcome<TAB>verdict<TAB>time"
+// to that file, n the road's place in the table (scripts/fault-matrix.sh prints them as a table).
 #include <gtest/gtest.h>
 
 #include <cJSON.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -179,7 +180,13 @@ std::string Outcome(const RunState& run) {
     std::string text = run.messages.front();
     text = text.substr(0, text.find(" -> "));
     text = Replace(text, "\\n", " ");
-    if (text.size() > kShownMessageLength) text = text.substr(0, kShownMessageLength - 3) + "...";
+    // The status or error code it ends with stays in view however short the text is cut.
+    std::string code;
+    if (const size_t at = text.rfind(" code is "); at != std::string::npos) {
+      for (size_t i = at + 9; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) code += text[i];
+      if (!code.empty()) code = " (" + code + ")";
+    }
+    if (text.size() > kShownMessageLength) text = text.substr(0, kShownMessageLength - 3) + "..." + code;
     seen = (run.passed ? "done, message: " : "message: ") + text;
   }
   return seen + " [" + std::to_string(run.routeRequests) + " req]";
@@ -237,12 +244,18 @@ const KnownFailure* KnownFor(const std::string& road, const std::string& fault) 
   return nullptr;
 }
 
+size_t PlaceOf(const std::string& road) {
+  size_t place = 0;
+  while (place < Roads().size() && Roads()[place].name != road) ++place;
+  return place + 1;
+}
+
 void Record(const std::string& road, const std::string& fault, const std::string& outcome, const std::string& verdict,
             std::chrono::milliseconds took) {
   const char* file = std::getenv("NF_FAULT_MATRIX_OUT");
   if (!file || !*file) return;
   std::ofstream out(file, std::ios::app);
-  out << road << '\t' << fault << '\t' << outcome << '\t' << verdict << '\t' << took.count() << " ms\n";
+  out << PlaceOf(road) << '\t' << road << '\t' << fault << '\t' << outcome << '\t' << verdict << '\t' << took.count() << " ms\n";
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
