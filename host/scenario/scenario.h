@@ -33,13 +33,13 @@ struct AddItem {
   bool trashed = false;
 };
 struct SetFault {
-  enum class Kind { kStatus, kBody, kClose, kDrop, kReset, kStall };
+  enum class Kind { kStatus, kBody, kClose, kDrop, kReset, kStall, kHtml, kChunkedDrop };
   Kind kind = Kind::kStatus;
   std::string method;  // empty: any
   std::string path;    // a prefix of the request path
   int status = 0;
   std::string text;     // the reason of a status, the body of a body
-  uint64_t amount = 0;  // bytes after which a drop or reset comes; milliseconds of a stall
+  uint64_t amount = 0;  // bytes after which a drop, reset or chunked drop comes; milliseconds of a stall
   int times = 1;
 };
 // A signed-in account in the profile: its refresh token, issued by the emulator, stored as the module

@@ -184,8 +184,14 @@ Action ReadFault(Cursor& c) {
   } else if (c.Take("stall")) {
     fault.kind = SetFault::Kind::kStall;
     fault.amount = static_cast<uint64_t>(c.Number("milliseconds", where, 1, 600000));
+  } else if (c.Take("html")) {
+    fault.kind = SetFault::Kind::kHtml;
+    fault.status = static_cast<int>(c.Number("a status", where, 100, 599));
+  } else if (c.Take("chunked-drop")) {
+    fault.kind = SetFault::Kind::kChunkedDrop;
+    fault.amount = static_cast<uint64_t>(c.Number("the bytes of the body sent first", where, 0, kMaxSize));
   } else {
-    c.Fail("status, body, close, drop, reset or stall", where);
+    c.Fail("status, body, close, drop, reset, stall, html or chunked-drop", where);
   }
   if (c.Take("times")) fault.times = static_cast<int>(c.Number("a count", where, 1, kMaxTimes));
   c.End(where);

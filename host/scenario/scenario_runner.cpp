@@ -100,6 +100,10 @@ class StepRunner {
     return {};
   }
 
+  // What a captive portal or a proxy's error page gives instead of the API's JSON.
+  static constexpr const char* kHtmlFaultPage =
+      "<!DOCTYPE html><html><head><title>Service unavailable</title></head><body><h1>Try again later</h1></body></html>";
+
   Refusal Do(const SetFault& step) {
     emu::DriveEmulator& emulator = world().emulator();
     const emu::FaultMatch match{step.method, Expanded(step.path)};
@@ -115,6 +119,12 @@ class StepRunner {
       case SetFault::Kind::kReset: emulator.ResetAfterBodyBytes(match, step.amount, step.times); break;
       case SetFault::Kind::kStall:
         emulator.Stall(match, std::chrono::milliseconds(step.amount), step.times);
+        break;
+      case SetFault::Kind::kHtml:
+        emulator.AnswerWithBody(match, step.status, kHtmlFaultPage, "text/html; charset=UTF-8", step.times);
+        break;
+      case SetFault::Kind::kChunkedDrop:
+        emulator.CutChunkedAfterBodyBytes(match, step.amount, false, step.times);
         break;
     }
     return {};

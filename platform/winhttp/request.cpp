@@ -1,5 +1,6 @@
 #include "platform/winhttp/request.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/utf.h"
@@ -74,6 +75,11 @@ Request::Request(std::shared_ptr<Connection> connection, std::string verb, std::
       secure_(secure),
       url_(UrlOf(secure, connection_->host, port, object)) {
   timeouts = connection_->timeouts;
+  if (const auto limit = CurrentNetworkSettings().timeoutLimit) {
+    timeouts.connect = std::min(timeouts.connect, *limit);
+    timeouts.send = std::min(timeouts.send, *limit);
+    timeouts.receive = std::min(timeouts.receive, *limit);
+  }
 }
 
 Request::~Request() {

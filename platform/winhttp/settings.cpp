@@ -12,6 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::optional<std::string> g_connectTo;
 std::optional<std::string> g_caBundle;
+std::optional<std::chrono::milliseconds> g_timeoutLimit;
 
 std::string FromEnvironment(const char* name) {
   const char* value = std::getenv(name);
@@ -40,6 +41,7 @@ NetworkSettings CurrentNetworkSettings() {
   NetworkSettings settings;
   settings.connectTo = SplitList(g_connectTo ? *g_connectTo : FromEnvironment("NF_WINHTTP_CONNECT_TO"));
   settings.caBundle = g_caBundle ? *g_caBundle : FromEnvironment("NF_WINHTTP_CA_BUNDLE");
+  settings.timeoutLimit = g_timeoutLimit;
   return settings;
 }
 
@@ -58,5 +60,10 @@ void ResetWinHttpSettings() {
   std::lock_guard<std::mutex> lock(winhttp::g_mutex);
   winhttp::g_connectTo.reset();
   winhttp::g_caBundle.reset();
+  winhttp::g_timeoutLimit.reset();
+}
+void SetWinHttpTimeoutLimit(std::chrono::milliseconds limit) {
+  std::lock_guard<std::mutex> lock(winhttp::g_mutex);
+  winhttp::g_timeoutLimit = limit;
 }
 }  // namespace nf

@@ -2,6 +2,8 @@
 // user's proxy settings. Names, parameter order and constants are WinHTTP's.
 #pragma once
 
+#include <chrono>
+
 #include <string>
 
 #include "platform/base/win_errors.h"
@@ -162,4 +164,7 @@ namespace nf {
 void SetWinHttpConnectTo(const std::string& map);
 void SetWinHttpCaBundle(const std::string& path);
 void ResetWinHttpSettings();
+// Caps the connect, send and receive waits of requests made from now on, so that a test of a stalled
+// server ends in milliseconds; ResetWinHttpSettings lifts it.
+void SetWinHttpTimeoutLimit(std::chrono::milliseconds limit);
 }  // namespace nf

@@ -258,4 +258,21 @@ TEST(ScenarioFile, BrowserStepsAndAHandMadeAddressThatIsNotShown) {
   }
 }
 
+TEST(ScenarioFile, AnHtmlPageAndACutChunkedAnswerAreFaults) {
+  ParseResult result = ParseScenario(
+      "fault GET /drive/v2/files html 200 times 3\n"
+      "fault * /upload chunked-drop 16\n");
+  ASSERT_TRUE(result.scenario) << result.error.line << ": " << result.error.message;
+  const auto& html = std::get<SetFault>(result.scenario->steps[0].action);
+  EXPECT_EQ(html.kind, SetFault::Kind::kHtml);
+  EXPECT_EQ(html.status, 200);
+  EXPECT_EQ(html.times, 3);
+  const auto& chunked = std::get<SetFault>(result.scenario->steps[1].action);
+  EXPECT_EQ(chunked.kind, SetFault::Kind::kChunkedDrop);
+  EXPECT_EQ(chunked.amount, 16u);
+  EXPECT_TRUE(chunked.method.empty());
+  EXPECT_FALSE(ParseScenario("fault GET /drive html\n").scenario);
+  EXPECT_FALSE(ParseScenario("fault GET /drive chunked-drop\n").scenario);
+}
+
 }  // namespace
