@@ -11,6 +11,12 @@
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
+// Fontconfig, which cairo's text goes through, keeps what it parsed of its configuration for the life of
+// the process; the leak checker is told so rather than fail every run that draws.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace nf::host {
 namespace {
 
