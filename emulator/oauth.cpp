@@ -1,4 +1,5 @@
 #include "emulator/oauth.h"
+#include "emulator/record_files.h"
 #include "emulator/text_util.h"
 
 #include <cjson/cJSON.h>
@@ -71,6 +72,7 @@ Answer Redirect(const std::string& location) {
 }  // namespace
 
 void OAuthService::AddClient(OAuthClient client) {
+  RecordSecret(kSecretClientSecret, client.secret);
   std::lock_guard<std::mutex> lock(mutex_);
   clients_[client.clientId] = std::move(client);
 }
@@ -89,6 +91,7 @@ std::string OAuthService::IssueCode(const std::string& email, const std::string&
   std::string code = "4/0Emu+" + RandomWord(30) + "%2F";
   codes_[code] = {email, clientId, redirectUri, scope, challenge, method, Clock::now() + std::chrono::minutes(10),
                   offline, false};
+  RecordSecret(kSecretCode, code);
   return code;
 }
 
@@ -99,8 +102,10 @@ TokenPair OAuthService::IssueLocked(const std::string& email, const std::string&
   if (pair.refreshToken.empty() && withRefresh) {
     pair.refreshToken = "1//0eEmu" + RandomWord(36);
     refreshTokens_[pair.refreshToken] = {email, clientId, scope, false};
+    RecordSecret(kSecretRefreshToken, pair.refreshToken);
   }
   pair.accessToken = "ya29.Emu" + RandomWord(40);
+  RecordSecret(kSecretAccessToken, pair.accessToken);
   accessTokens_[pair.accessToken] = {email, clientId, pair.refreshToken, Clock::now() + lifetime_};
   return pair;
 }
@@ -212,6 +217,8 @@ std::string TokenJson(const TokenPair& pair, std::chrono::seconds lifetime, cons
 }  // namespace
 
 Answer OAuthService::ExchangeCode(const Incoming& request, const OAuthClient& client) {
+  // Whatever the client proves its code with stays its secret, sent with a good code or not.
+  RecordSecret(kSecretVerifier, request.Param("code_verifier"));
   std::string codeText = request.Param("code");
   if (codeText.empty()) return OAuthError(400, "invalid_request", "Missing required parameter: code");
   std::lock_guard<std::mutex> lock(mutex_);

@@ -10,6 +10,7 @@
 #include "emulator/drive_api.h"
 #include "emulator/drive_fields.h"
 #include "emulator/emulator_state.h"
+#include "emulator/record_files.h"
 #include "emulator/text_util.h"
 
 namespace nf::emu {
@@ -233,6 +234,7 @@ void Serve(DriveEmulator::State& state, const httplib::Request& request, httplib
   if (entry.status == 0) entry.status = answer->status;
   {
     std::lock_guard<std::mutex> lock(state.mutex);
+    RecordRequest(entry);
     if (state.log.size() == DriveEmulator::kRequestLogLimit) state.log.pop_front();
     state.log.push_back(std::move(entry));
     ++state.requestCount;

@@ -34,18 +34,24 @@ enum OptionCode {
   kDisabled,
   kVerbose,
   kScenario,
+  kWork,
+  kSnapshots,
 };
 
 constexpr nf::cli::Program kProgram{
     "nfhost",
     "usage: nfhost [--module PATH] [--describe | --demo | --show-stores | --scenario FILE] [--profile DIR]\n"
-    "              [--classic] [--no-file-page] [--disabled] [--verbose]\n"
+    "              [--classic] [--no-file-page] [--disabled] [--verbose] [--work DIR] [--snapshots DIR]\n"
     "  --describe   load the module and print what it registered (default)\n"
     "  --demo       the built-in demonstration\n"
     "  --show-stores  print the accounts (without their tokens), recent folders and recent files kept in\n"
     "               the settings file, without loading the module\n"
     "  --scenario FILE  run the steps of a scenario against the emulator (in-process) and a fresh profile\n"
     "               (unless --profile), printing what happens; docs/scenarios.md tells its steps\n"
+    "  --work DIR   the scenario's folder (new or empty): its profile, key and temporary folders and the\n"
+    "               files its steps make are kept there after the run\n"
+    "  --snapshots DIR  the scenario's dialog and File-page snapshots are also drawn as PNG pictures\n"
+    "               into DIR, numbered in order (001-dialog-107.png, 002-file-page-1.png...)\n"
     "  --module PATH  the module to load (default: nimbusfolio.xpn beside the program)\n"
     "  --profile DIR  the host's profile folder (default $XDG_CONFIG_HOME/nfhost or ~/.config/nfhost)\n"
     "  --classic    the host runs its classic interface instead of the ribbon\n"
@@ -66,6 +72,8 @@ const std::vector<nf::cli::Option> kOptions = {
     {"disabled", false, kDisabled},
     {"verbose", false, kVerbose},
     {"scenario", true, kScenario},
+    {"work", true, kWork},
+    {"snapshots", true, kSnapshots},
 };
 }  // namespace
 
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
   std::string modulePath = DefaultModulePath(argv[0]);
   bool showStores = false;
   std::optional<std::string> scenario;
+  nf::host::scenario::ScenarioFileOptions runOptions;
   nf::cli::ParsedCommandLine parsed = nf::cli::ParseCommandLine(
       kProgram, argc, argv, kOptions, [&](int code, const char* value) -> std::optional<std::string> {
         switch (code) {
@@ -89,6 +98,8 @@ int main(int argc, char** argv) {
           case kDisabled: options.pluginDisabled = true; break;
           case kVerbose: options.echoDebugOutput = true; break;
           case kScenario: scenario = value; break;
+          case kWork: runOptions.workFolder = value; break;
+          case kSnapshots: runOptions.snapshotFolder = value; break;
         }
         return std::nullopt;
       });
@@ -100,7 +111,10 @@ int main(int argc, char** argv) {
   // The module's warnings (its configuration, say) concern the person, not only a developer.
   options.echoWarnings = true;
   if (scenario && showStores) return nf::cli::UsageError(kProgram, "--scenario and --show-stores do not go together");
-  if (scenario) return nf::host::scenario::RunScenarioFile(*scenario, options, modulePath);
+  if (!scenario && (runOptions.workFolder || runOptions.snapshotFolder)) {
+    return nf::cli::UsageError(kProgram, "--work and --snapshots go with --scenario");
+  }
+  if (scenario) return nf::host::scenario::RunScenarioFile(*scenario, options, modulePath, runOptions);
   if (showStores) {
     // Only reads: safe beside a running host, and a damaged file is reported, not set aside.
     nf::host::SettingsStore settings(profileFolder, nf::host::SettingsStore::Access::kReadOnly);

@@ -6,7 +6,7 @@ me="install-deps.sh"
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev
-  libcjson-dev libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev libpugixml-dev libssl-dev libpng-dev
+  libcjson-dev libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev libpugixml-dev libssl-dev libpng-dev libcairo2-dev
   curl openssl
 )
 

@@ -1,8 +1,10 @@
 #include "host/scenario/file_page_steps.h"
 
 #include "host/file_pages.h"
+#include "host/pictures/snapshot_pictures.h"
 #include "host/reference_host.h"
 #include "platform/base/utf.h"
+#include "platform/win32/window.h"
 #include "sdk/event_tables.h"
 
 namespace nf::host::scenario {
@@ -15,6 +17,30 @@ std::string Joined(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& t : texts) out += (out.empty() ? "\"" : " \"") + t + "\"";
   return out.empty() ? "nothing" : out;
+}
+constexpr int kPlaceColumnWidth = 260;
+
+// The File page as a person sees it: its sections and their places in a column (the shown one
+// selected), beside the page the selected place gave, at the File page's size.
+std::string FilePagePicture(FilePages& pages, HostFilePageRec& page, SnapshotPictures& pictures) {
+  if (!page.window || !IsWindow(page.window)) return "frame " + std::to_string(page.frameIndex + 1) + " has no File page window";
+  PictureSide side;
+  side.width = kPlaceColumnWidth;
+  for (size_t i = 0; i < page.sections.size(); ++i) {
+    const HostFilePageSectionRec& s = page.sections[i];
+    side.lines.push_back(s.name);
+    for (const HostPlaceRec& p : s.places) {
+      const bool shown = page.shownSection == static_cast<int>(i) && page.shownKey == p.key;
+      side.lines.push_back((shown ? "> " : "    ") + nf::Utf16ToUtf8(p.title));
+    }
+  }
+  // The account page's folder list is drawn by its plug-in: its rows are what the host's list holds.
+  ListRowsSource rows = [&pages, &page](HWND) {
+    std::vector<std::u16string> texts;
+    for (const std::string& title : pages.ShownFolders(page)) texts.push_back(nf::Utf8ToUtf16(title));
+    return texts;
+  };
+  return pictures.Draw(page.window, "file-page-" + std::to_string(page.frameIndex + 1), rows, side);
 }
 }  // namespace
 
@@ -91,6 +117,7 @@ Refusal RunFilePageStep(const FilePageStep& step, RunContext& context,
     }
     case K::kSnapshot:
       report("file page", pages.Snapshot(page));
+      if (context.transcript.pictures().enabled()) report("picture", FilePagePicture(pages, page, context.transcript.pictures()));
       return {};
     case K::kExpectPlaces: {
       std::vector<std::string> keys;

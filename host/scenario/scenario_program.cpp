@@ -34,7 +34,8 @@ bool ReadScenarioText(const std::string& path, std::string& text, std::string& p
 }
 }  // namespace
 
-int RunScenarioFile(const std::string& path, const HostOptions& options, const std::string& modulePath) {
+int RunScenarioFile(const std::string& path, const HostOptions& options, const std::string& modulePath,
+                    const ScenarioFileOptions& runOptions) {
   std::string text;
   std::string problem;
   if (!ReadScenarioText(path, text, problem)) {
@@ -49,7 +50,8 @@ int RunScenarioFile(const std::string& path, const HostOptions& options, const s
   // A profile of the user's is used by one host at a time; a fresh one is the run's alone.
   if (options.profileFolder && !LockProfileForThisRun(*options.profileFolder)) return kScenarioFailed;
 
-  WorldOptions worldOptions{options, modulePath, parsed.scenario->demoDrive};
+  WorldOptions worldOptions{options, modulePath, parsed.scenario->demoDrive, runOptions.workFolder,
+                            runOptions.snapshotFolder};
   ScenarioWorld world(worldOptions);
   if (Refusal refusal = world.Prepare(); !refusal.empty()) {
     std::fprintf(stderr, "nfhost: %s\n", refusal.c_str());

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,16 +48,28 @@ ScenarioWorld::~ScenarioWorld() {
       unsetenv("TMPDIR");
     }
   }
-  if (!work_.empty()) {
+  if (!work_.empty() && !keepWork_) {
     std::error_code ignored;
     std::filesystem::remove_all(work_, ignored);
   }
 }
 
 Refusal ScenarioWorld::Prepare() {
-  std::string pattern = TemporaryBase() + "/nfhost-scenario-XXXXXX";
-  if (!mkdtemp(pattern.data())) return "cannot make a folder for the run under " + TemporaryBase();
-  work_ = pattern;
+  if (options_.workFolder) {
+    // A folder of the user's that already holds something is not the run's to fill.
+    std::error_code error;
+    const bool made = mkdir(options_.workFolder->c_str(), 0700) == 0;
+    if (!made && !(errno == EEXIST && std::filesystem::is_directory(*options_.workFolder, error) &&
+                   std::filesystem::is_empty(*options_.workFolder, error))) {
+      return "cannot make the run's folder " + *options_.workFolder + " (it must be new or empty)";
+    }
+    work_ = *options_.workFolder;
+    keepWork_ = true;
+  } else {
+    std::string pattern = TemporaryBase() + "/nfhost-scenario-XXXXXX";
+    if (!mkdtemp(pattern.data())) return "cannot make a folder for the run under " + TemporaryBase();
+    work_ = pattern;
+  }
   if (options_.host.profileFolder) {
     profile_ = *options_.host.profileFolder;
   } else {

@@ -20,6 +20,10 @@ struct WorldOptions {
   HostOptions host;  // a profile folder set here is used; none: a fresh one in the run's folder
   std::string modulePath;
   bool demoDrive = true;
+  // The run's folder, made here and kept afterwards (none: a fresh one under TMPDIR, removed at the end).
+  std::optional<std::string> workFolder;
+  // Where every dialog and File-page snapshot is drawn as a picture too (none: text only).
+  std::optional<std::string> snapshotFolder;
 };
 
 class ScenarioWorld {
@@ -63,6 +67,7 @@ class ScenarioWorld {
   std::optional<std::string> savedTmpdir_;
   bool tmpdirChanged_ = false;
   bool keysChanged_ = false;
+  bool keepWork_ = false;
   std::unique_ptr<emu::DriveEmulator> emulator_;
   std::unique_ptr<ReferenceHost> host_;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/base/utf.h"
+#include "platform/win32/dialog.h"
 #include "platform/win32/snapshot.h"
 #include "platform/win32/window.h"
 
@@ -48,7 +49,7 @@ std::string WaitKindName(nf::UiWaitKind kind) {
 }  // namespace
 
 Transcript::Transcript(std::ostream& out, ScenarioWorld& world, ScenarioHost& documents)
-    : out_(out), world_(world), documents_(documents) {
+    : out_(out), world_(world), documents_(documents), pictures_(world.options().snapshotFolder) {
   // What the emulator answered while the world was made (nothing, as a rule) is not the scenario's.
   requestsSeen_ = world_.emulator().RequestCount();
 }
@@ -76,6 +77,10 @@ void Transcript::Window(HWND window) {
   out_ << kIndent << "[window]\n";
   std::istringstream lines(snapshot);
   for (std::string line; std::getline(lines, line);) out_ << kIndent << "  " << line << "\n";
+  if (pictures_.enabled()) {
+    const int id = nf::DialogTemplateId(window);
+    Note("picture", pictures_.Draw(window, id ? "dialog-" + std::to_string(id) : "window"));
+  }
 }
 
 std::optional<Transcript::UserFailure> Transcript::TakeUserFailure() {

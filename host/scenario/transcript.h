@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emulator/drive_emulator.h"
+#include "host/pictures/snapshot_pictures.h"
 #include "host/scenario/scenario.h"
 #include "host/scenario/scenario_host.h"
 #include "host/scenario/scenario_world.h"
@@ -48,6 +49,8 @@ class Transcript {
 
   // Requests the emulator answered since the run began or the last ForgetRequests.
   const std::vector<emu::LoggedRequest>& requests() const { return requests_; }
+  // Pictures of the snapshots, when the run was asked for them.
+  SnapshotPictures& pictures() { return pictures_; }
   void ForgetRequests() { requests_.clear(); }
 
  private:
@@ -67,6 +70,7 @@ class Transcript {
   std::vector<HWND> windowsShown_;
   std::deque<int> scriptedLines_[4];
   std::optional<UserFailure> userFailure_;
+  SnapshotPictures pictures_;
 
   friend class TranscriptDriver;
 };

@@ -35,7 +35,7 @@ class ScenarioTranscript : public ::testing::Test {
     return result ? result->status : -1;
   }
 
-  ScenarioWorld world_{WorldOptions{{}, NF_MODULE_PATH, true}};
+  ScenarioWorld world_{WorldOptions{{}, NF_MODULE_PATH, true, {}, {}}};
   UnavailableDocuments documents_;
   std::ostringstream out_;
 };
