@@ -141,7 +141,7 @@ RunState RunRoad(const Road& road, const std::string& script) {
     state.failure = "malformed at line " + std::to_string(parsed.error.line) + ": " + parsed.error.message;
     return state;
   }
-  ScenarioWorld world(WorldOptions{{}, NF_MODULE_PATH, parsed.scenario->demoDrive});
+  ScenarioWorld world(WorldOptions{{}, NF_MODULE_PATH, parsed.scenario->demoDrive, {}, {}});
   if (Refusal refusal = world.Prepare(); !refusal.empty()) {
     state.failure = refusal;
     return state;

@@ -23,7 +23,7 @@ class ScenarioShowSteps : public ::testing::Test {
     world_.users.push_back(email);
   }
 
-  ScenarioWorld world_{WorldOptions{{}, NF_MODULE_PATH, false}};
+  ScenarioWorld world_{WorldOptions{{}, NF_MODULE_PATH, false, {}, {}}};
 };
 
 TEST_F(ScenarioShowSteps, TheDriveIsShownFolderByFolderWithoutIds) {
