@@ -10,20 +10,11 @@
 #include <utility>
 
 #include "tests/support/files.h"
+#include "tests/support/png_size.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-std::pair<uint32_t, uint32_t> SizeOfPng(const std::string& bytes) {
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {};
-  auto word = [&](size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-  };
-  return {word(16), word(20)};
-}
 
 TEST(NfhostSnapshotPictures, EachSnapshotIsAPictureNamedInOrder) {
   nf::test::ScratchFolder scratch;
@@ -41,7 +32,7 @@ TEST(NfhostSnapshotPictures, EachSnapshotIsAPictureNamedInOrder) {
     EXPECT_EQ(names[i].rfind(number, 0), 0u) << names[i];
     EXPECT_NE(run.out.find("[picture] " + folder + "/" + names[i]), std::string::npos) << names[i];
     const std::string kind = names[i].substr(4, names[i].rfind('-') - 4);
-    const auto size = SizeOfPng(nf::test::ReadWholeFile(folder + "/" + names[i]));
+    const auto size = nf::test::SizeOfPng(nf::test::ReadWholeFile(folder + "/" + names[i]));
     EXPECT_GT(size.first, 0u) << names[i];
     // Each File page the same size; the browse dialog is as tall as its mode (Open, Save As) makes it.
     if (kind == "file-page" && sizes.count(kind)) {

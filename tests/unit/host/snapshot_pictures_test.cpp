@@ -10,25 +10,10 @@
 #include "platform/win32/commctrl.h"
 #include "platform/win32/winuser.h"
 #include "tests/support/files.h"
+#include "tests/support/png_size.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-struct PngSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
-};
-
-// The size in the PNG's header chunk, which follows the eight-byte signature.
-PngSize SizeOfPng(const std::string& bytes) {
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {};
-  auto word = [&](size_t at) {
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-  };
-  return {word(16), word(20)};
-}
 
 class SnapshotPictures : public ::testing::Test {
  protected:
@@ -70,17 +55,17 @@ TEST_F(SnapshotPictures, APictureHasTheWindowsSizeAndTheyAreNumberedInOrder) {
   EXPECT_EQ(first, scratch.Sub("pictures") + "/001-dialog-107.png");
   EXPECT_EQ(second, scratch.Sub("pictures") + "/002-file-page-1.png");
   for (const std::string& path : {first, second}) {
-    const PngSize size = SizeOfPng(nf::test::ReadWholeFile(path));
-    EXPECT_EQ(size.width, 420u) << path;
-    EXPECT_EQ(size.height, 310u) << path;
+    const nf::test::PngSize size = nf::test::SizeOfPng(nf::test::ReadWholeFile(path));
+    EXPECT_EQ(size.first, 420u) << path;
+    EXPECT_EQ(size.second, 310u) << path;
   }
   // A column beside the window widens the picture by its width only.
   nf::host::PictureSide side;
   side.width = 100;
   side.lines = {"Open", "> ann@example.com"};
-  const PngSize wider = SizeOfPng(nf::test::ReadWholeFile(pictures.Draw(dialog, "file-page-2", {}, side)));
-  EXPECT_EQ(wider.width, 520u);
-  EXPECT_EQ(wider.height, 310u);
+  const nf::test::PngSize wider = nf::test::SizeOfPng(nf::test::ReadWholeFile(pictures.Draw(dialog, "file-page-2", {}, side)));
+  EXPECT_EQ(wider.first, 520u);
+  EXPECT_EQ(wider.second, 310u);
 }
 
 TEST_F(SnapshotPictures, TheSelectedRowIsDrawn) {
