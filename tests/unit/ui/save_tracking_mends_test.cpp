@@ -103,9 +103,8 @@ TEST_F(SaveTrackingMends, ASaveAsWhoseDriveSideFailsRegistersNothing) {
     EXPECT_EQ(Noted("save failed notified") - noticesBefore, driveHasTheSave ? 0 : 1);
     EXPECT_EQ(Requests("GET", "/drive/v2/files/" + id), 0) << "the original Drive file was fetched";
     // A new file whose contents never arrived goes to the trash again.
-    size_t untrashed = 0;
-    for (const auto& file : DriveFiles(kUser, title + ".pdf")) untrashed += file.trashed ? 0 : 1;
-    EXPECT_EQ(untrashed, driveHasTheSave ? 1u : 0u) << "an empty new file was left on Drive";
+    EXPECT_EQ(DriveFiles(kUser, title + ".pdf").size(), driveHasTheSave ? 1u : 0u)
+        << "an empty new file was left on Drive";
     ASSERT_TRUE(documents().Close(document));
   }
 }
