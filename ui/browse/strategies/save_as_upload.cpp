@@ -74,7 +74,7 @@ bool CGSaveAsStrategy::UploadAndReopen(const std::u16string& address, const std:
   DeleteUploadCopies();
   if (!uploaded) {
     // An empty file of the user's title would stay on Drive; one that was there before keeps its contents.
-    if (m_targetCreated) TrashCreatedFile(m_targetFileId, accessToken);
+    if (m_targetCreated) TrashCreatedFile(m_targetFileId, theApp.m_tokens.m_accessToken);
     return false;
   }
 
