@@ -4,6 +4,7 @@
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/file_transfer.h"
 #include "cloud/drive/json_reader.h"
+#include "cloud/drive/trash_file.h"
 #include "core/host/edp_plugin.h"
 #include "core/host/host_call.h"
 #include "core/host/path_util.h"
@@ -130,7 +131,10 @@ bool CreateAndUploadFile(const std::u16string& parentId, const std::u16string& l
   if (create.Failed()) return false;
   const std::u16string id = create.GetFileId();
   if (newId) *newId = id;
-  return UploadOnto(id, localPath);
+  if (UploadOnto(id, localPath)) return true;
+  // The file was made for this upload alone: without its contents it goes again.
+  TrashCreatedFile(id, theApp.m_tokens.m_accessToken);
+  return false;
 }
 
 bool CDriveDocRecord::SaveBack(const std::u16string& sourcePath) {

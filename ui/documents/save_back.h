@@ -8,7 +8,8 @@
 
 // A new Drive file in the folder, named after the local file (the text behind its last separator, empty
 // when it has none), with the local file as its content. True when both requests succeeded; the new ID is
-// written to newId (when given) as soon as the file exists, before the upload.
+// written to newId (when given) as soon as the file exists, before the upload. A failed upload sends the
+// new file to the trash.
 [[nodiscard]] bool CreateAndUploadFile(const std::u16string& parentId, const std::u16string& localPath,
                                        std::u16string* newId = nullptr);
 

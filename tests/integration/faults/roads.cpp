@@ -206,21 +206,12 @@ const std::vector<Fault>& Faults() {
 }
 
 const std::vector<KnownFailure>& KnownFailures() {
-  // A Save As makes the Drive file first and sends its bytes after; when the sending fails, the new file
-  // stays on Drive, empty. The module has no request that takes a file away again.
-  const std::string emptyNewFile = "the new Drive file made before the upload stays empty when the upload fails";
   // The create reached Drive, but its answer (the new file's ID) was lost on the way back.
   const std::string lostCreateAnswer = "Drive made the file, but the answer naming it was cut, so it stays empty";
   // A 200 answer is the file: nothing in a download tells a proxy's page from the content.
   const std::string htmlTaken = "an HTML page with status 200 is taken as the downloaded file";
   static const std::vector<KnownFailure> known = [&] {
     std::vector<KnownFailure> list;
-    for (const char* road : {"sign-in-and-save", "save-as-pdf", "save-as-google-docs", "picker-save-callers-file"}) {
-      for (const char* fault : {"400", "401", "403", "404", "500", "503", "reset-before-body", "reset-in-body",
-                                "body-cut-short", "stall", "html-page"}) {
-        list.push_back({road, fault, emptyNewFile});
-      }
-    }
     for (const char* fault : {"reset-before-body", "reset-in-body", "body-cut-short", "chunked-cut-short"}) {
       list.push_back({"save-as-new-local-name", fault, lostCreateAnswer});
     }

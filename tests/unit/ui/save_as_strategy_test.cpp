@@ -335,6 +335,39 @@ TEST_F(SaveAsStrategy, AFailedCreateOrUploadIsToldAndLeavesTheDocumentAsItWas) {
   EXPECT_TRUE(Folder(AccountFolder(kUser)).empty());
 }
 
+// The save made the file just before the failed upload: it goes to the trash again, quietly, also when
+// that fails. A file of the title that was there before (replaced after 1045) keeps its contents.
+TEST_F(SaveAsStrategy, AFailedUploadTrashesOnlyTheFileTheSaveMade) {
+  (void)OpenLocal("report.pdf", "%PDF-1.4 new content");
+  const std::string existing = AddPdf(kUser, "kept.pdf", "%PDF-1.4 old content");
+  const struct {
+    const char* title;
+    bool trashFails;
+    std::vector<int> answers;  // 1045 first when the title is there
+    bool leftUntrashed;
+  } cases[] = {{"made.pdf", false, {IDOK}, false},
+               {"made again.pdf", true, {IDOK}, true},
+               {"kept.pdf", false, {IDYES, IDOK}, true}};
+  size_t messages = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    emulator_->FailWithStatus({"PUT", "/upload/drive/v2/files/"}, 500, "Internal Server Error", 1);
+    if (c.trashFails) emulator_->FailWithStatus({"PUT", "/drive/v2/files/"}, 503, "Service Unavailable", 1);
+    auto dialog = MakeDialog(true);
+    for (int answer : c.answers) user().AnswerMessageBox(answer);
+    Save(Utf8ToUtf16(c.title));
+    EXPECT_EQ(dialog->DoModal(), IDOK);
+    messages += c.answers.size();
+    EXPECT_EQ(nf::test::MessageBoxCount(host()), messages) << "one message for the failed save";
+    size_t untrashed = 0;
+    for (const auto& file : Titled(c.title)) untrashed += file.trashed ? 0 : 1;
+    EXPECT_EQ(untrashed, c.leftUntrashed ? 1u : 0u);
+    ASSERT_EQ(Documents().size(), 1u);
+  }
+  EXPECT_EQ(Titled("kept.pdf").size(), 1u);
+  EXPECT_EQ(emulator_->ReadFile(existing), "%PDF-1.4 old content");
+}
+
 TEST_F(SaveAsStrategy, TheUploadedItemIsReadBeforeTheDocumentClosesAndAFailedReadKeepsItOpen) {
   (void)OpenLocal("report.pdf", "%PDF-1.4 report");
   auto dialog = MakeDialog(true);

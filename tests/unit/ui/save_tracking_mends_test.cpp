@@ -102,6 +102,9 @@ TEST_F(SaveTrackingMends, ASaveAsWhoseDriveSideFailsRegistersNothing) {
     const bool driveHasTheSave = std::string(c.name) == "the download";
     EXPECT_EQ(Noted("save failed notified") - noticesBefore, driveHasTheSave ? 0 : 1);
     EXPECT_EQ(Requests("GET", "/drive/v2/files/" + id), 0) << "the original Drive file was fetched";
+    // A new file whose contents never arrived goes to the trash again.
+    EXPECT_EQ(DriveFiles(kUser, title + ".pdf").size(), driveHasTheSave ? 1u : 0u)
+        << "an empty new file was left on Drive";
     ASSERT_TRUE(documents().Close(document));
   }
 }

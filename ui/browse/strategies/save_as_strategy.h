@@ -44,6 +44,8 @@ class CGSaveAsStrategy : public CBrowseGoogleSiteStrategy {
   std::u16string m_extension;
   std::u16string m_savedExtension;
   std::u16string m_targetFileId;
+  // The target was made by this save, not found: a failed upload takes it back.
+  bool m_targetCreated = false;
 
  private:
   // Shows the name in the edit, on top, focused, all of it selected and in view.

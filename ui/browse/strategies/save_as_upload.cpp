@@ -3,6 +3,7 @@
 #include "cloud/drive/drive_api.h"
 #include "cloud/drive/drive_commands.h"
 #include "cloud/drive/file_transfer.h"
+#include "cloud/drive/trash_file.h"
 #include "core/host/host_call.h"
 #include "core/host/host_strings.h"
 #include "core/host/ui_helpers.h"
@@ -42,6 +43,7 @@ bool CGSaveAsStrategy::FindExistingFile(const std::u16string& name, bool& found,
 bool CGSaveAsStrategy::FindOrCreateTarget(const std::u16string& folderLink, const std::u16string& name) {
   bool found = false;
   std::u16string fileId;
+  m_targetCreated = false;
   if (!FindExistingFile(name, found, fileId)) return false;
   if (found) {
     m_targetFileId = fileId;
@@ -55,6 +57,7 @@ bool CGSaveAsStrategy::FindOrCreateTarget(const std::u16string& folderLink, cons
   create.Execute();
   if (create.Failed() || create.GetFileId().empty()) return false;
   m_targetFileId = create.GetFileId();
+  m_targetCreated = true;
   return true;
 }
 
@@ -69,7 +72,11 @@ bool CGSaveAsStrategy::UploadAndReopen(const std::u16string& address, const std:
   const bool uploaded = !upload.Failed();
   // The copies made for the upload have done their work; the reopened download may take their names.
   DeleteUploadCopies();
-  if (!uploaded) return false;
+  if (!uploaded) {
+    // An empty file of the user's title would stay on Drive; one that was there before keeps its contents.
+    if (m_targetCreated) TrashCreatedFile(m_targetFileId, theApp.m_tokens.m_accessToken);
+    return false;
+  }
 
   std::u16string email;
   if (GetAccountEmail(accessToken, email)) {
