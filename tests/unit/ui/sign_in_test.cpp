@@ -155,7 +155,7 @@ TEST_F(SignIn, TheAuthorisationAddressCarriesEncodedValuesAFreshStateAndAChallen
 }
 
 TEST(Pkce, TheChallengeIsTheBase64UrlOfTheVerifiersSha256) {
-  // The example of the PKCE specification.
+  // The worked example of RFC 7636 (PKCE).
   EXPECT_EQ(CodeChallengeOf(u"dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"), u"E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM");
 }
 
