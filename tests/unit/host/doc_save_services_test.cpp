@@ -15,6 +15,7 @@
 #include "sdk/services/format.h"
 #include "sdk/services/strings.h"
 #include "tests/support/files.h"
+#include "tests/support/host_services.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -31,7 +32,7 @@ class DocSaveServices : public ::testing::Test {
   }
   template <class Service>
   typename Service::Function Get() {
-    return reinterpret_cast<typename Service::Function>(host_.services().Find(Service::category, Service::selector));
+    return HostServiceOf<Service>(host_);
   }
   std::u16string File(const std::string& name, const std::string& content) {
     std::ofstream(scratch_.Sub(name), std::ios::binary) << content;

@@ -10,6 +10,7 @@
 #include "sdk/services/documents.h"
 #include "sdk/services/file_page.h"
 #include "sdk/services/strings.h"
+#include "tests/support/host_services.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -24,7 +25,7 @@ class SaveTrackingServices : public ::testing::Test {
   }
   template <class Service>
   typename Service::Function Get() {
-    return reinterpret_cast<typename Service::Function>(host_.services().Find(Service::category, Service::selector));
+    return HostServiceOf<Service>(host_);
   }
   std::u16string File(const std::string& name) {
     std::ofstream(scratch_.Sub(name), std::ios::binary) << "%PDF-1.4";
