@@ -15,30 +15,14 @@
 #include "sdk/services/format.h"
 #include "sdk/services/strings.h"
 #include "tests/support/files.h"
-#include "tests/support/host_services.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_host_test.h"
 
 namespace {
 
 using nf::test::ReadWholeFile;
 
-class DocSaveServices : public ::testing::Test {
+class DocSaveServices : public ScratchHostTest {
  protected:
-  DocSaveServices() : host_(Options()) {}
-  nf::host::HostOptions Options() {
-    nf::host::HostOptions options;
-    options.profileFolder = scratch_.Sub("profile");
-    return options;
-  }
-  template <class Service>
-  typename Service::Function Get() {
-    return HostServiceOf<Service>(host_);
-  }
-  std::u16string File(const std::string& name, const std::string& content) {
-    std::ofstream(scratch_.Sub(name), std::ios::binary) << content;
-    return Path(name);
-  }
-  std::u16string Path(const std::string& name) { return nf::Utf8ToUtf16(scratch_.Sub(name)); }
   std::u16string PathOf(HostDocument document) {
     HostWideString text = Get<HostWideStringNew>()();
     Get<HostDocGetPath>()(document, text);
@@ -53,9 +37,6 @@ class DocSaveServices : public ::testing::Test {
     Get<HostWideStringDestroy>()(text);
     return filter;
   }
-
-  nf::test::ScratchFolder scratch_;
-  nf::host::ReferenceHost host_;
 };
 
 TEST_F(DocSaveServices, PathAndStateFollowTheDocument) {

@@ -10,30 +10,13 @@
 #include "sdk/services/documents.h"
 #include "sdk/services/file_page.h"
 #include "sdk/services/strings.h"
-#include "tests/support/host_services.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/scratch_host_test.h"
 
 namespace {
 
-class SaveTrackingServices : public ::testing::Test {
+class SaveTrackingServices : public ScratchHostTest {
  protected:
-  SaveTrackingServices() : host_(Options()) {}
-  nf::host::HostOptions Options() {
-    nf::host::HostOptions options;
-    options.profileFolder = scratch_.Sub("profile");
-    return options;
-  }
-  template <class Service>
-  typename Service::Function Get() {
-    return HostServiceOf<Service>(host_);
-  }
-  std::u16string File(const std::string& name) {
-    std::ofstream(scratch_.Sub(name), std::ios::binary) << "%PDF-1.4";
-    return nf::Utf8ToUtf16(scratch_.Sub(name));
-  }
-
-  nf::test::ScratchFolder scratch_;
-  nf::host::ReferenceHost host_;
+  std::u16string File(const std::string& name) { return ScratchHostTest::File(name, "%PDF-1.4"); }
 };
 
 TEST_F(SaveTrackingServices, APathIsReadAndComparedByTheHostsRule) {
